@@ -1,0 +1,87 @@
+#include "generatecommand.h"
+
+#include "document/menufile.h"
+#include "document/textlist.h"
+#include "generate/behaviourscript.h"
+#include "generate/markupscript.h"
+#include "generate/stylesheet.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool WriteOutput(const QString &path, const QStringList &text, QString *errorString)
+{
+    if (path == u"-"_s) {
+        QFile out;
+        if (!out.open(stdout, QIODevice::WriteOnly) || !WriteTextList(&out, text, errorString)
+            || !out.flush()) {
+            if (errorString && errorString->isEmpty())
+                *errorString = out.errorString();
+            return false;
+        }
+        return true;
+    }
+    return SaveTextList(path, text, errorString);
+}
+
+QString Shown(const QString &path)
+{
+    return path == u"-"_s ? u"standard output"_s : QDir::toNativeSeparators(path);
+}
+
+} // namespace
+
+GenerateRequest DefaultGenerateRequest(const QString &menuPath)
+{
+    const QFileInfo info(menuPath);
+    QString base = info.fileName();
+    if (base.endsWith(u".hmu"_s, Qt::CaseInsensitive))
+        base.chop(4);
+    const QDir dir = info.dir();
+    GenerateRequest request;
+    request.menuPath = menuPath;
+    request.markupPath = dir.filePath(base + u".js"_s);
+    request.stylePath = dir.filePath(base + u".css"_s);
+    request.behaviourPath = dir.filePath(base + u"-behaviour.js"_s);
+    return request;
+}
+
+int RunGenerate(const GenerateRequest &request, QTextStream &errors)
+{
+    MenuDocument document;
+    QString reason;
+    if (!LoadMenuFile(request.menuPath, &document, &reason)) {
+        errors << u"tessarin-cli: cannot read menu file "_s << Shown(request.menuPath)
+               << u": "_s << reason << Qt::endl;
+        return 1;
+    }
+
+    struct Output
+    {
+        const QString &path;
+        QStringList (*build)(const MenuDocument &);
+    };
+    const Output outputs[] = {
+        {request.markupPath, [](const MenuDocument &d) { return MenuMarkupScript(d); }},
+        {request.stylePath, [](const MenuDocument &) { return MenuStyleSheet(); }},
+        {request.behaviourPath, [](const MenuDocument &d) { return MenuBehaviourScript(d.NAME_ID); }},
+    };
+    for (const Output &output : outputs) {
+        if (output.path.isEmpty())
+            continue;
+        if (!WriteOutput(output.path, output.build(document), &reason)) {
+            errors << u"tessarin-cli: cannot write "_s << Shown(output.path) << u": "_s << reason
+                   << Qt::endl;
+            return 1;
+        }
+    }
+    return 0;
+}

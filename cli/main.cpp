@@ -1,0 +1,86 @@
+// tessarin-cli: regenerates a menu's web files from its "hmu" file, for build
+// scripts. It uses the same loader and generators as the window program.
+
+#include "generatecommand.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+int UsageError(QCommandLineParser &parser, QTextStream &errors, const QString &message)
+{
+    errors << u"tessarin-cli: "_s << message << Qt::endl << Qt::endl << parser.helpText();
+    errors.flush();
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(u"tessarin-cli"_s);
+    QCoreApplication::setApplicationVersion(QStringLiteral(TESSARIN_VERSION));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        u"Writes the web files of a Tessarin menu: the markup script, the style sheet\n"
+        u"and the behaviour script.\n"
+        u"\n"
+        u"Without output options all three are written beside MENU.hmu as BASE.js,\n"
+        u"BASE.css and BASE-behaviour.js. Existing files are replaced. \"-\" as FILE\n"
+        u"writes to standard output."_s);
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(u"generate"_s, u"The command: generate."_s);
+    parser.addPositionalArgument(u"MENU.hmu"_s, u"The menu file to read."_s);
+    const QCommandLineOption markup(u"markup"_s, u"Write the markup script to FILE."_s, u"FILE"_s);
+    const QCommandLineOption style(u"style"_s, u"Write the style sheet to FILE."_s, u"FILE"_s);
+    const QCommandLineOption behaviour(u"behaviour"_s, u"Write the behaviour script to FILE."_s,
+                                       u"FILE"_s);
+    parser.addOptions({markup, style, behaviour});
+
+    QTextStream errors(stderr);
+    if (!parser.parse(QCoreApplication::arguments()))
+        return UsageError(parser, errors, parser.errorText());
+    if (parser.isSet(u"help"_s))
+        parser.showHelp(0);
+    if (parser.isSet(u"version"_s))
+        parser.showVersion();
+
+    const QStringList arguments = parser.positionalArguments();
+    if (arguments.isEmpty())
+        return UsageError(parser, errors, u"no command given"_s);
+    if (arguments.first() != u"generate"_s)
+        return UsageError(parser, errors, u"unknown command \""_s + arguments.first() + u'"');
+    if (arguments.size() != 2)
+        return UsageError(parser, errors, u"generate takes exactly one menu file"_s);
+
+    GenerateRequest request;
+    const QCommandLineOption *outputOptions[] = {&markup, &style, &behaviour};
+    bool anyOutput = false;
+    for (const QCommandLineOption *option : outputOptions) {
+        if (!parser.isSet(*option))
+            continue;
+        anyOutput = true;
+        if (parser.value(*option).isEmpty())
+            return UsageError(parser, errors,
+                              u"--"_s + option->names().constFirst() + u" needs a file name"_s);
+    }
+    if (anyOutput) {
+        request.menuPath = arguments.at(1);
+        request.markupPath = parser.value(markup);
+        request.stylePath = parser.value(style);
+        request.behaviourPath = parser.value(behaviour);
+    } else {
+        request = DefaultGenerateRequest(arguments.at(1));
+    }
+    return RunGenerate(request, errors);
+}

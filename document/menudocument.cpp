@@ -1,0 +1,6 @@
+#include "menudocument.h"
+
+MenuDocument DefaultMenuDocument()
+{
+    return MenuDocument{};
+}

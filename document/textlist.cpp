@@ -1,0 +1,129 @@
+#include "textlist.h"
+
+#include "codepage.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+using namespace Qt::StringLiterals;
+
+QStringList SplitTextList(QStringView text)
+{
+    const qsizetype nul = text.indexOf(QChar(u'\0'));
+    if (nul >= 0)
+        text = text.left(nul);
+
+    QStringList entries;
+    qsizetype start = 0;
+    qsizetype i = 0;
+    const qsizetype size = text.size();
+    while (i < size) {
+        const char16_t c = text.at(i).unicode();
+        if (c == u'\r' || c == u'\n') {
+            entries.append(text.mid(start, i - start).toString());
+            if (c == u'\r' && i + 1 < size && text.at(i + 1) == u'\n')
+                ++i;
+            start = i + 1;
+        }
+        ++i;
+    }
+    if (start < size)
+        entries.append(text.mid(start).toString());
+    return entries;
+}
+
+QByteArray TextListBytes(const QStringList &list)
+{
+    qsizetype estimate = 0;
+    for (const QString &entry : list)
+        estimate += entry.size() + 2;
+    QByteArray bytes;
+    bytes.reserve(estimate);
+    for (const QString &entry : list) {
+        bytes += EncodeCp1251(entry);
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+bool WriteTextList(QIODevice *device, const QStringList &list, QString *errorString)
+{
+    const QByteArray bytes = TextListBytes(list);
+    if (device->write(bytes) != bytes.size()) {
+        if (errorString)
+            *errorString = device->errorString();
+        return false;
+    }
+    return true;
+}
+
+bool SaveFileBytes(const QString &path, const QByteArray &bytes, QString *errorString)
+{
+    auto fail = [errorString](const QString &reason) {
+        if (errorString)
+            *errorString = reason;
+        return false;
+    };
+    if (path.isEmpty())
+        return fail(u"No file name given"_s);
+    // QSaveFile would put a regular file in place of a device node or a FIFO.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return fail(info.isDir() ? u"Is a folder"_s : u"Not a regular file"_s);
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return fail(reason);
+    }
+    if (!file.commit())
+        return fail(file.errorString());
+    return true;
+}
+
+bool SaveTextList(const QString &path, const QStringList &list, QString *errorString)
+{
+    return SaveFileBytes(path, TextListBytes(list), errorString);
+}
+
+bool ReadTextList(const QString &path, QStringList *list, QString *errorString)
+{
+    auto fail = [errorString](const QString &reason) {
+        if (errorString)
+            *errorString = reason;
+        return false;
+    };
+    const QFileInfo info(path);
+    if (!info.exists())
+        return fail(u"No such file"_s);
+    // Reading a FIFO or a device could block for ever or never end.
+    if (!info.isFile())
+        return fail(info.isDir() ? u"Is a folder"_s : u"Not a regular file"_s);
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(file.errorString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return fail(file.errorString());
+    *list = SplitTextList(DecodeCp1251(bytes));
+    return true;
+}
+
+QString LookupTextListValue(const QStringList &list, QStringView key)
+{
+    for (const QString &entry : list) {
+        const qsizetype eq = entry.indexOf(u'=');
+        if (eq < 0)
+            continue;
+        // QString's case-insensitive comparison folds case by Unicode rules,
+        // independent of the locale (a Turkish locale still finds "left").
+        if (QStringView(entry).left(eq).compare(key, Qt::CaseInsensitive) == 0)
+            return entry.mid(eq + 1);
+    }
+    return QString();
+}

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+
 using namespace Qt::StringLiterals;
 
 QStringList SplitTextList(QStringView text)
@@ -72,11 +74,17 @@ bool SaveFileBytes(const QString &path, const QByteArray &bytes, QString *errorS
     if (info.exists() && !info.isFile())
         return fail(info.isDir() ? u"Is a folder"_s : u"Not a regular file"_s);
 
+    // Unbuffered, so that a short write (a full disk) shows up here: a write
+    // error met while QSaveFile flushes its own buffer on commit() can go
+    // unreported, and commit() would then put a truncated file in place.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(file.errorString());
     if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
+        const int writeErrno = errno;
+        const QString reason = file.error() != QFileDevice::NoError
+            ? file.errorString()
+            : u"Could not write the whole file: "_s + qt_error_string(writeErrno);
         file.cancelWriting();
         return fail(reason);
     }

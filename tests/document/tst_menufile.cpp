@@ -1,0 +1,261 @@
+#include "document/menufile.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(MenuDocument)
+
+namespace {
+
+MenuDocument Doc(const QString &name, const QString &left, const QString &top,
+                 const QStringList &elements = {})
+{
+    MenuDocument d;
+    d.NAME_ID = name;
+    d.LEFT = left;
+    d.TOP = top;
+    d.elements = elements;
+    return d;
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+bool WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+char *Describe(const MenuDocument &d)
+{
+    return QTest::toString(u"{NAME_ID=%1 LEFT=%2 TOP=%3 elements=[%4]}"_s.arg(
+        d.NAME_ID, d.LEFT, d.TOP, d.elements.join(u" | "_s)));
+}
+
+} // namespace
+
+// Lets QCOMPARE print documents.
+namespace QTest {
+template<>
+char *toString(const MenuDocument &d)
+{
+    return Describe(d);
+}
+} // namespace QTest
+
+class TestMenuFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void save_data();
+    void save();
+    void load_data();
+    void load();
+    void roundTrip_data();
+    void roundTrip();
+    void loadFailureLeavesDocument_data();
+    void loadFailureLeavesDocument();
+    void hostileInput_data();
+    void hostileInput();
+    void failedSaveKeepsOldFile();
+};
+
+void TestMenuFile::save_data()
+{
+    QTest::addColumn<MenuDocument>("document");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("default document, 30 bytes")
+        << DefaultMenuDocument() << QByteArray("NAME_ID=Menu1\r\nLEFT=0\r\nTOP=0\r\n");
+    QTest::newRow("example menu, 73 bytes")
+        << Doc(u"Menu1"_s, u"10"_s, u"20"_s, {u"Home   {index.html}"_s, u"News   {news.html}"_s})
+        << QByteArray("NAME_ID=Menu1\r\nLEFT=10\r\nTOP=20\r\nHome   {index.html}\r\n"
+                      "News   {news.html}\r\n");
+    QTest::newRow("Cyrillic and characters outside the code page")
+        << Doc(u"Меню"_s, QString(), u"5px"_s, {u"Дом 中\U0001F600   {x}"_s})
+        << QByteArray("NAME_ID=\xcc\xe5\xed\xfe\r\nLEFT=\r\nTOP=5px\r\n"
+                      "\xc4\xee\xec &#20013;&#128512;   {x}\r\n");
+    QTest::newRow("element lines written verbatim")
+        << Doc(u"M"_s, u"0"_s, u"0"_s, {u"a}b   {c}"_s}) << QByteArray("NAME_ID=M\r\nLEFT=0\r\nTOP=0\r\na}b   {c}\r\n");
+}
+
+void TestMenuFile::save()
+{
+    QFETCH(MenuDocument, document);
+    QFETCH(QByteArray, bytes);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"menu.hmu"_s);
+    QString error;
+    QVERIFY2(SaveMenuFile(path, document, &error), qPrintable(error));
+    QCOMPARE(ReadAll(path), bytes);
+
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(WriteMenuFile(&buffer, document));
+    QCOMPARE(buffer.data(), bytes);
+}
+
+void TestMenuFile::load_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<MenuDocument>("document");
+
+    QTest::newRow("example menu")
+        << QByteArray("NAME_ID=Menu1\r\nLEFT=10\r\nTOP=20\r\nHome   {index.html}\r\nNews   {news.html}\r\n")
+        << Doc(u"Menu1"_s, u"10"_s, u"20"_s, {u"Home   {index.html}"_s, u"News   {news.html}"_s});
+    QTest::newRow("one line") << QByteArray("NAME_ID=X") << Doc(u"X"_s, QString(), QString());
+    QTest::newRow("empty file") << QByteArray() << Doc(QString(), QString(), QString());
+    QTest::newRow("headers in another order")
+        << QByteArray("TOP=5\r\nNAME_ID=A\r\nLEFT=7\r\nHome   {index.html}\r\n")
+        << Doc(u"A"_s, u"7"_s, u"5"_s, {u"Home   {index.html}"_s});
+    QTest::newRow("key case ignored, value keeps =")
+        << QByteArray("name_id=a=b\nLeft=1\rtop=2\n") << Doc(u"a=b"_s, u"1"_s, u"2"_s);
+    QTest::newRow("elements re-composed")
+        << QByteArray("NAME_ID=M\r\nLEFT=0\r\nTOP=0\r\nHome   {index.html} extra\r\nA   {x}y}\r\n")
+        << Doc(u"M"_s, u"0"_s, u"0"_s, {u"Home   {index.html}"_s, u"A   {x}"_s});
+    QTest::newRow("header keys searched in element lines too")
+        << QByteArray("a\r\nb\r\nc\r\nLEFT=9   {x}\r\n")
+        << Doc(QString(), u"9   {x}"_s, QString(), {u"LEFT=9   {x}"_s});
+    // Lines a person may leave in a hand-edited file: nothing is lost or
+    // moved to another element.
+    QTest::newRow("empty lines skipped")
+        << QByteArray("NAME_ID=M\r\nLEFT=0\r\nTOP=0\r\nHome   {index.html}\r\n\r\n\r\nNews   {news.html}\r\n\r\n")
+        << Doc(u"M"_s, u"0"_s, u"0"_s, {u"Home   {index.html}"_s, u"News   {news.html}"_s});
+    QTest::newRow("line without separator is a caption")
+        << QByteArray("NAME_ID=M\r\nLEFT=0\r\nTOP=0\r\nHome   {index.html}\r\nJust text\r\n")
+        << Doc(u"M"_s, u"0"_s, u"0"_s, {u"Home   {index.html}"_s, u"Just text   {}"_s});
+    QTest::newRow("separator without brace keeps the rest as link")
+        << QByteArray("NAME_ID=M\r\nLEFT=0\r\nTOP=0\r\nHome   {index.html}\r\nNews   {news.html\r\n")
+        << Doc(u"M"_s, u"0"_s, u"0"_s, {u"Home   {index.html}"_s, u"News   {news.html}"_s});
+    QTest::newRow("Cyrillic bytes, references not decoded")
+        << QByteArray("NAME_ID=\xcc\xe5\xed\xfe\r\nLEFT=&#20013;\r\nTOP=0\r\n")
+        << Doc(u"Меню"_s, u"&#20013;"_s, u"0"_s);
+    QTest::newRow("NUL ends the file")
+        << QByteArray(QByteArray("NAME_ID=M\r\nLEFT=1\r\nTOP=2\r\nA   {a}\r\nB   {b") + '\0'
+                      + "}\r\nC   {c}\r\n")
+        << Doc(u"M"_s, u"1"_s, u"2"_s, {u"A   {a}"_s, u"B   {b}"_s});
+}
+
+void TestMenuFile::load()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(MenuDocument, document);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"menu.hmu"_s);
+    QVERIFY(WriteBytes(path, bytes));
+    // Loading replaces whatever the document held.
+    MenuDocument loaded = Doc(u"old"_s, u"1"_s, u"2"_s, {u"Old   {old.html}"_s});
+    QString error;
+    QVERIFY2(LoadMenuFile(path, &loaded, &error), qPrintable(error));
+    QCOMPARE(loaded, document);
+}
+
+void TestMenuFile::roundTrip_data()
+{
+    QTest::addColumn<MenuDocument>("document");
+    QTest::newRow("default") << DefaultMenuDocument();
+    QTest::newRow("example") << Doc(u"Menu1"_s, u"10"_s, u"20"_s,
+                                    {u"Home   {index.html}"_s, u"News   {news.html}"_s});
+    QTest::newRow("odd but legal values")
+        << Doc(u"a=b"_s, u" 100px "_s, QString(),
+               {u"   {}"_s, u"Что нового?   {what's \"new\".html}"_s, u"Home   {index.html}"_s,
+                u"Home   {index.html}"_s});
+}
+
+void TestMenuFile::roundTrip()
+{
+    QFETCH(MenuDocument, document);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"menu.hmu"_s);
+    QVERIFY(SaveMenuFile(path, document));
+    MenuDocument loaded;
+    QVERIFY(LoadMenuFile(path, &loaded));
+    QCOMPARE(loaded, document);
+}
+
+void TestMenuFile::loadFailureLeavesDocument_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("missing file") << u"missing.hmu"_s;
+    QTest::newRow("folder") << u"folder.hmu"_s;
+    QTest::newRow("empty path") << QString();
+}
+
+void TestMenuFile::loadFailureLeavesDocument()
+{
+    QFETCH(QString, target);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(u"folder.hmu"_s));
+    const MenuDocument before = Doc(u"keep"_s, u"1"_s, u"2"_s, {u"A   {a}"_s});
+    MenuDocument document = before;
+    QString error;
+    QVERIFY(!LoadMenuFile(target.isEmpty() ? QString() : dir.filePath(target), &document, &error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(document, before);
+}
+
+void TestMenuFile::hostileInput_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("elements");
+
+    QByteArray garbage(64 * 1024, Qt::Uninitialized);
+    QRandomGenerator random(20261215);
+    for (char &c : garbage)
+        c = char(random.bounded(1, 256)); // no NUL, so the whole text is read
+    const QByteArray longLine = "NAME_ID=M\r\nLEFT=0\r\nTOP=0\r\n" + QByteArray(10 * 1024 * 1024, 'x')
+        + "   {" + QByteArray(1000, 'y') + "}\r\n";
+
+    QTest::newRow("binary garbage") << garbage << -1;
+    QTest::newRow("NUL bytes only") << QByteArray(4096, '\0') << 0;
+    QTest::newRow("10 MB line") << longLine << 1;
+    QTest::newRow("many empty lines") << QByteArray(100000, '\n') << 0;
+}
+
+void TestMenuFile::hostileInput()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, elements);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"menu.hmu"_s);
+    QVERIFY(WriteBytes(path, bytes));
+    MenuDocument document;
+    QVERIFY(LoadMenuFile(path, &document));
+    if (elements >= 0)
+        QCOMPARE(document.elements.size(), elements);
+
+    // Whatever was read saves and reads back the same.
+    QVERIFY(SaveMenuFile(path, document));
+    MenuDocument again;
+    QVERIFY(LoadMenuFile(path, &again));
+    QCOMPARE(again, document);
+}
+
+void TestMenuFile::failedSaveKeepsOldFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"menu.hmu"_s);
+    QVERIFY(QDir(dir.path()).mkdir(u"folder.hmu"_s));
+    QString error;
+    QVERIFY(!SaveMenuFile(dir.filePath(u"folder.hmu"_s), DefaultMenuDocument(), &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(QFileInfo(dir.filePath(u"folder.hmu"_s)).isDir());
+    QVERIFY(!SaveMenuFile(dir.filePath(u"missing/menu.hmu"_s), DefaultMenuDocument(), &error));
+    QVERIFY(!QFileInfo::exists(path));
+}
+
+QTEST_GUILESS_MAIN(TestMenuFile)
+#include "tst_menufile.moc"

@@ -1,0 +1,299 @@
+#include "document/codepage.h"
+#include "document/textlist.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+} // namespace
+
+class TestTextList : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void split_data();
+    void split();
+    void bytes_data();
+    void bytes();
+    void lookup_data();
+    void lookup();
+    void lookupIgnoresTheLocale();
+    void saveAndReadBack();
+    void saveReplacesAndRefuses_data();
+    void saveReplacesAndRefuses();
+    void readFailures_data();
+    void readFailures();
+#ifdef Q_OS_UNIX
+    void fullDiskKeepsTheOldFile();
+#endif
+};
+
+void TestTextList::split_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("entries");
+
+    QTest::newRow("empty") << QString() << QStringList();
+    QTest::newRow("one line, no end") << u"abc"_s << QStringList{u"abc"_s};
+    QTest::newRow("CR LF") << u"a\r\nb"_s << QStringList{u"a"_s, u"b"_s};
+    QTest::newRow("lone CR") << u"a\rb"_s << QStringList{u"a"_s, u"b"_s};
+    QTest::newRow("lone LF") << u"a\nb"_s << QStringList{u"a"_s, u"b"_s};
+    QTest::newRow("LF CR is two ends") << u"a\n\rb"_s << QStringList{u"a"_s, QString(), u"b"_s};
+    QTest::newRow("final end adds nothing") << u"a\r\nb\r\n"_s << QStringList{u"a"_s, u"b"_s};
+    QTest::newRow("final lone CR") << u"a\r"_s << QStringList{u"a"_s};
+    QTest::newRow("only a line end") << u"\r\n"_s << QStringList{QString()};
+    QTest::newRow("empty lines kept") << u"\n\na\r\r\n"_s
+                                      << QStringList{QString(), QString(), u"a"_s, QString()};
+    QTest::newRow("mixed ends") << u"a\rb\nc\r\nd"_s
+                                << QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s};
+    QTest::newRow("NUL ends the text") << QString(u"ab\r\nc\0d\r\ne"_s)
+                                       << QStringList{u"ab"_s, u"c"_s};
+    QTest::newRow("NUL first") << QString(u"\0abc"_s) << QStringList();
+    QTest::newRow("blanks kept") << u"  a  \r\n\t"_s << QStringList{u"  a  "_s, u"\t"_s};
+}
+
+void TestTextList::split()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, entries);
+    QCOMPARE(SplitTextList(text), entries);
+}
+
+void TestTextList::bytes_data()
+{
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("empty list") << QStringList() << QByteArray();
+    QTest::newRow("one empty entry") << QStringList{QString()} << QByteArray("\r\n");
+    QTest::newRow("CR LF after every entry") << QStringList{u"a"_s, u"b"_s}
+                                             << QByteArray("a\r\nb\r\n");
+    QTest::newRow("entry with its own CR LF")
+        << QStringList{u"a\r\nb"_s} << QByteArray("a\r\nb\r\n");
+    QTest::newRow("Cyrillic is one byte a letter")
+        << QStringList{u"Меню ёЁ"_s} << QByteArray("\xcc\xe5\xed\xfe \xb8\xa8\r\n");
+    QTest::newRow("code page punctuation") << QStringList{u"€ №"_s} << QByteArray("\x88 \xb9\r\n");
+    QTest::newRow("outside the code page")
+        << QStringList{u"a中b"_s} << QByteArray("a&#20013;b\r\n");
+    QTest::newRow("outside the BMP, one reference")
+        << QStringList{u"x\U0001F600y"_s} << QByteArray("x&#128512;y\r\n");
+    QTest::newRow("Latin letter not in the code page")
+        << QStringList{u"café"_s} << QByteArray("caf&#233;\r\n");
+    QTest::newRow("ampersand stays as typed") << QStringList{u"a&b"_s} << QByteArray("a&b\r\n");
+}
+
+void TestTextList::bytes()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(TextListBytes(entries), bytes);
+
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(WriteTextList(&buffer, entries));
+    QCOMPARE(buffer.data(), bytes);
+}
+
+void TestTextList::lookup_data()
+{
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+
+    const QStringList header{u"NAME_ID=Menu1"_s, u"LEFT=10"_s, u"TOP=20"_s};
+    QTest::newRow("found") << header << u"LEFT"_s << u"10"_s;
+    QTest::newRow("letter case ignored") << QStringList{u"name_id=abc"_s} << u"NAME_ID"_s
+                                         << u"abc"_s;
+    QTest::newRow("first entry wins") << QStringList{u"TOP=1"_s, u"top=2"_s} << u"TOP"_s
+                                      << u"1"_s;
+    QTest::newRow("value keeps further =") << QStringList{u"NAME_ID=a=b"_s} << u"NAME_ID"_s
+                                           << u"a=b"_s;
+    QTest::newRow("value untrimmed") << QStringList{u"LEFT= 5 "_s} << u"LEFT"_s << u" 5 "_s;
+    QTest::newRow("key must match whole") << QStringList{u"LEFTX=1"_s, u" LEFT=2"_s}
+                                          << u"LEFT"_s << QString();
+    QTest::newRow("entries without = passed over")
+        << QStringList{u"LEFT"_s, u"LEFT=3"_s} << u"LEFT"_s << u"3"_s;
+    QTest::newRow("missing key") << header << u"WIDTH"_s << QString();
+    QTest::newRow("empty key") << QStringList{u"=x"_s} << QString() << u"x"_s;
+    QTest::newRow("Cyrillic key, case folded") << QStringList{u"имя=1"_s} << u"ИМЯ"_s << u"1"_s;
+}
+
+void TestTextList::lookup()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QCOMPARE(LookupTextListValue(entries, key), value);
+}
+
+void TestTextList::lookupIgnoresTheLocale()
+{
+    // In a Turkish locale, upper-casing "i" gives a dotted capital; the
+    // look-up must still find NAME_ID written in lower case.
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    const QString value = LookupTextListValue({u"name_id=abc"_s, u"left=1"_s}, u"NAME_ID");
+    QLocale::setDefault(previous);
+    QCOMPARE(value, u"abc"_s);
+}
+
+void TestTextList::saveAndReadBack()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(u"list.txt"_s);
+    const QStringList entries{u"Пункт"_s, QString(), u"tail  "_s};
+    QString error;
+    QVERIFY2(SaveTextList(path, entries, &error), qPrintable(error));
+    QCOMPARE(ReadAll(path), QByteArray("\xcf\xf3\xed\xea\xf2\r\n\r\ntail  \r\n"));
+
+    QStringList read{u"old"_s};
+    QVERIFY2(ReadTextList(path, &read, &error), qPrintable(error));
+    QCOMPARE(read, entries);
+
+    // An empty list writes an empty file.
+    QVERIFY(SaveTextList(path, {}, &error));
+    QCOMPARE(ReadAll(path), QByteArray());
+}
+
+void TestTextList::saveReplacesAndRefuses_data()
+{
+    QTest::addColumn<QString>("target"); // relative to a fresh temporary folder
+    QTest::addColumn<bool>("succeeds");
+
+    QTest::newRow("existing file replaced") << u"old.txt"_s << true;
+    QTest::newRow("missing folder") << u"no/such/folder/x.txt"_s << false;
+    QTest::newRow("folder as target") << u"folder"_s << false;
+#ifdef Q_OS_UNIX
+    QTest::newRow("FIFO as target") << u"fifo"_s << false;
+#endif
+    QTest::newRow("empty name") << QString() << false;
+}
+
+void TestTextList::saveReplacesAndRefuses()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, succeeds);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    WriteBytes(dir.filePath(u"old.txt"_s), "old bytes");
+    QVERIFY(QDir(dir.path()).mkdir(u"folder"_s));
+#ifdef Q_OS_UNIX
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(u"fifo"_s)).constData(), 0600), 0);
+#endif
+    const QString path = target.isEmpty() ? QString() : dir.filePath(target);
+
+    QString error;
+    QCOMPARE(SaveTextList(path, {u"new"_s}, &error), succeeds);
+    if (succeeds) {
+        QVERIFY(error.isEmpty());
+        QCOMPARE(ReadAll(path), QByteArray("new\r\n"));
+    } else {
+        QVERIFY(!error.isEmpty());
+    }
+    // Whatever happened, nothing else in the folder changed and a refused
+    // target is still what it was.
+    if (target != u"old.txt"_s)
+        QCOMPARE(ReadAll(dir.filePath(u"old.txt"_s)), QByteArray("old bytes"));
+    QVERIFY(QFileInfo(dir.filePath(u"folder"_s)).isDir());
+#ifdef Q_OS_UNIX
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(dir.filePath(u"fifo"_s)).constData(), &st), 0);
+    QVERIFY(S_ISFIFO(st.st_mode));
+#endif
+    // No temporary file is left behind.
+    QStringList expected{u"folder"_s, u"old.txt"_s};
+#ifdef Q_OS_UNIX
+    expected.prepend(u"fifo"_s);
+#endif
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System
+                                            | QDir::Hidden,
+                                        QDir::Name),
+             expected);
+}
+
+void TestTextList::readFailures_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("missing file") << u"missing.txt"_s;
+    QTest::newRow("folder") << u"folder"_s;
+#ifdef Q_OS_UNIX
+    QTest::newRow("FIFO") << u"fifo"_s; // would block for ever if opened
+#endif
+}
+
+void TestTextList::readFailures()
+{
+    QFETCH(QString, target);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(u"folder"_s));
+#ifdef Q_OS_UNIX
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(u"fifo"_s)).constData(), 0600), 0);
+#endif
+    QStringList list{u"untouched"_s};
+    QString error;
+    QVERIFY(!ReadTextList(dir.filePath(target), &list, &error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(list, QStringList{u"untouched"_s});
+}
+
+#ifdef Q_OS_UNIX
+void TestTextList::fullDiskKeepsTheOldFile()
+{
+    // A file-size limit in a child process stands in for a full disk: the
+    // write fails part way, and the old file must survive untouched.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"menu.js"_s);
+    const QByteArray old(3000, 'o');
+    WriteBytes(path, old);
+
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {1024, 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        QString error;
+        const bool saved = SaveTextList(path, {QString(5000, u'n')}, &error);
+        ::_exit(saved ? 0 : (error.isEmpty() ? 2 : 3));
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 3); // failed, with a reason
+    QCOMPARE(ReadAll(path), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1); // no leftovers
+}
+#endif
+
+QTEST_GUILESS_MAIN(TestTextList)
+#include "tst_textlist.moc"

@@ -4,6 +4,7 @@
 #include "document/textlist.h"
 #include "generate/behaviourscript.h"
 #include "generate/markupscript.h"
+#include "generate/previewpage.h"
 #include "generate/stylesheet.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -54,6 +56,30 @@ GenerateRequest DefaultGenerateRequest(const QString &menuPath)
     return request;
 }
 
+QString AddPreviewPage(GenerateRequest &request, const QString &pagePath)
+{
+    const GenerateRequest defaults = DefaultGenerateRequest(request.menuPath);
+    QString *const paths[] = {&request.markupPath, &request.stylePath, &request.behaviourPath};
+    const QString *const defaultPaths[] = {&defaults.markupPath, &defaults.stylePath,
+                                           &defaults.behaviourPath};
+    if (pagePath == u"-"_s)
+        return u"--page cannot write to standard output"_s;
+    const auto absolute = [](const QString &path) {
+        return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    };
+    const QString page = absolute(pagePath);
+    for (int i = 0; i < 3; ++i) {
+        if (paths[i]->isEmpty())
+            *paths[i] = *defaultPaths[i];
+        if (*paths[i] == u"-"_s)
+            return u"--page cannot be combined with \"-\": the page refers to files on disk"_s;
+        if (absolute(*paths[i]) == page)
+            return u"--page names the same file as another output"_s;
+    }
+    request.pagePath = pagePath;
+    return {};
+}
+
 int RunGenerate(const GenerateRequest &request, QTextStream &errors)
 {
     MenuDocument document;
@@ -67,12 +93,19 @@ int RunGenerate(const GenerateRequest &request, QTextStream &errors)
     struct Output
     {
         const QString &path;
-        QStringList (*build)(const MenuDocument &);
+        std::function<QStringList(const MenuDocument &)> build;
     };
     const Output outputs[] = {
         {request.markupPath, [](const MenuDocument &d) { return MenuMarkupScript(d); }},
         {request.stylePath, [](const MenuDocument &) { return MenuStyleSheet(); }},
         {request.behaviourPath, [](const MenuDocument &d) { return MenuBehaviourScript(d.NAME_ID); }},
+        {request.pagePath,
+         [&request](const MenuDocument &d) {
+             const QString pageDir = QFileInfo(request.pagePath).absolutePath();
+             return MenuPreviewPage(d, PreviewPageLink(pageDir, request.markupPath),
+                                    PreviewPageLink(pageDir, request.stylePath),
+                                    PreviewPageLink(pageDir, request.behaviourPath));
+         }},
     };
     for (const Output &output : outputs) {
         if (output.path.isEmpty())

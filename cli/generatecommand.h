@@ -13,6 +13,9 @@ struct GenerateRequest
     QString markupPath;
     QString stylePath;
     QString behaviourPath;
+    // The preview page (--page); it refers to the three files above by their
+    // addresses relative to its own folder, so none of them may be "-".
+    QString pagePath;
 };
 
 // The request for "generate MENU.hmu" without output options: BASE.js,
@@ -20,8 +23,14 @@ struct GenerateRequest
 // without ".hmu".
 GenerateRequest DefaultGenerateRequest(const QString &menuPath);
 
+// Adds the preview page at pagePath to a request. The page needs all three
+// files on disk, so an output left out is given its default place beside the
+// menu file. Returns a usage error text, or an empty string when the request
+// is sound: no output may be "-", and the page may not be one of the three.
+QString AddPreviewPage(GenerateRequest &request, const QString &pagePath);
+
 // Reads the menu file and writes the requested files in the order markup,
-// style sheet, behaviour script. Stops at the first failure, leaving files
-// written before it in place. Returns the process exit code: 0 on success,
+// style sheet, behaviour script, preview page. Stops at the first failure,
+// leaving files written before it in place. Returns the process exit code: 0 on success,
 // 1 after writing a one-line message naming the file to errors.
 int RunGenerate(const GenerateRequest &request, QTextStream &errors);

@@ -36,7 +36,11 @@ int main(int argc, char *argv[])
         u"\n"
         u"Without output options all three are written beside MENU.hmu as BASE.js,\n"
         u"BASE.css and BASE-behaviour.js. Existing files are replaced. \"-\" as FILE\n"
-        u"writes to standard output."_s);
+        u"writes to standard output.\n"
+        u"\n"
+        u"--page also writes a preview page that includes the three files by their\n"
+        u"paths relative to it, as a starting point for a web page. The three files\n"
+        u"are then always written: those not named go beside MENU.hmu."_s);
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(u"generate"_s, u"The command: generate."_s);
@@ -45,7 +49,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption style(u"style"_s, u"Write the style sheet to FILE."_s, u"FILE"_s);
     const QCommandLineOption behaviour(u"behaviour"_s, u"Write the behaviour script to FILE."_s,
                                        u"FILE"_s);
-    parser.addOptions({markup, style, behaviour});
+    const QCommandLineOption page(u"page"_s, u"Also write a preview page to FILE."_s, u"FILE"_s);
+    parser.addOptions({markup, style, behaviour, page});
 
     QTextStream errors(stderr);
     if (!parser.parse(QCoreApplication::arguments()))
@@ -81,6 +86,13 @@ int main(int argc, char *argv[])
         request.behaviourPath = parser.value(behaviour);
     } else {
         request = DefaultGenerateRequest(arguments.at(1));
+    }
+    if (parser.isSet(page)) {
+        if (parser.value(page).isEmpty())
+            return UsageError(parser, errors, u"--page needs a file name"_s);
+        const QString problem = AddPreviewPage(request, parser.value(page));
+        if (!problem.isEmpty())
+            return UsageError(parser, errors, problem);
     }
     return RunGenerate(request, errors);
 }

@@ -5,6 +5,9 @@ set -euo pipefail
 
 TESSARIN_BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev)
 TESSARIN_TEST_PACKAGES=(xvfb xauth)
+# The browser tests (tests/browser): Debian's Chromium and a font with
+# Cyrillic letters. Node.js and npm come through tessarin_install_node.
+TESSARIN_BROWSER_TEST_PACKAGES=(chromium fonts-dejavu-core)
 
 tessarin_install_missing() {
   local missing=()
@@ -24,6 +27,28 @@ tessarin_install_missing() {
   fi
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# Node.js and npm, only where the commands are missing: a machine may have
+# them from elsewhere than Debian, and Debian's npm package would clash.
+tessarin_install_node() {
+  local wanted=()
+  command -v node >/dev/null 2>&1 || wanted+=(nodejs)
+  command -v npm >/dev/null 2>&1 || wanted+=(npm)
+  if [ ${#wanted[@]} -ne 0 ]; then
+    tessarin_install_missing "${wanted[@]}"
+  fi
+}
+
+# playwright-core into tests/browser/node_modules, exactly as the lock file
+# says, unless that lock file was installed already (so runs after the first
+# need no network). It drives Debian's Chromium; no browser is downloaded.
+tessarin_install_browser_modules() {
+  local dir=tests/browser
+  local installed="$dir/node_modules/.package-lock.json"
+  if [ ! -f "$installed" ] || [ "$dir/package-lock.json" -nt "$installed" ]; then
+    (cd "$dir" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
+  fi
 }
 
 # Configures and builds into $1 (default: build).

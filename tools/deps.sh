@@ -8,6 +8,8 @@ TESSARIN_TEST_PACKAGES=(xvfb xauth)
 # The browser tests (tests/browser): Debian's Chromium and a font with
 # Cyrillic letters. Node.js and npm come through tessarin_install_node.
 TESSARIN_BROWSER_TEST_PACKAGES=(chromium fonts-dejavu-core)
+# The fuzz targets: clang with its sanitizer and libFuzzer runtimes.
+TESSARIN_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 tessarin_install_missing() {
   local missing=()

@@ -1,0 +1,76 @@
+// The menu file loader on arbitrary bytes, through the real file reader: a
+// document loaded from any bytes, saved and loaded again, is unchanged.
+
+#include "fuzzcheck.h"
+
+#include "document/codepage.h"
+#include "document/elementline.h"
+#include "document/menufile.h"
+#include "document/textlist.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+MenuDocument LoadFromBytes(const QByteArray &bytes)
+{
+    return MenuDocumentFromLines(SplitTextList(DecodeCp1251(bytes)));
+}
+
+QByteArray SavedBytes(const MenuDocument &document)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    FUZZ_CHECK(WriteMenuFile(&buffer, document), "writing to memory succeeds");
+    return buffer.data();
+}
+
+const QString &ScratchFile()
+{
+    static QTemporaryDir dir;
+    static const QString path = dir.filePath(u"input.hmu"_s);
+    return path;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+
+    QFile file(ScratchFile());
+    FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size(),
+               "scratch file written");
+    file.close();
+    MenuDocument loaded;
+    loaded.NAME_ID = u"untouched"_s;
+    QString error;
+    FUZZ_CHECK(LoadMenuFile(ScratchFile(), &loaded, &error), "any regular file loads");
+    FUZZ_CHECK(loaded == LoadFromBytes(bytes), "the file reader and the in-memory path agree");
+
+    for (const QString *value : {&loaded.NAME_ID, &loaded.LEFT, &loaded.TOP}) {
+        FUZZ_CHECK(!value->contains(u'\r') && !value->contains(u'\n') && !value->contains(QChar(u'\0')),
+                   "a header value is one line");
+    }
+    for (const QString &line : loaded.elements) {
+        QString caption;
+        QString link;
+        FUZZ_CHECK(ParseElementLine(line, caption, link) == ElementLineParse::Complete,
+                   "every loaded element is a complete element line");
+        FUZZ_CHECK(ComposeElementLine(caption, link) == line, "loaded elements are composed lines");
+    }
+
+    const QByteArray saved = SavedBytes(loaded);
+    FUZZ_CHECK(saved == TextListBytes(MenuFileLines(loaded)), "device and byte writers agree");
+    const MenuDocument reloaded = LoadFromBytes(saved);
+    FUZZ_CHECK(reloaded == loaded, "saved and loaded again, the document is unchanged");
+    FUZZ_CHECK(SavedBytes(reloaded) == saved, "saving again gives the same bytes");
+    return 0;
+}

@@ -1,0 +1,93 @@
+// The text-list cutting rules on arbitrary text, checked against a second,
+// simpler reading of the same rules, and the text list's trip through the
+// file bytes.
+
+#include "fuzzcheck.h"
+
+#include "document/codepage.h"
+#include "document/textlist.h"
+
+#include <QStringList>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The rules restated the slow way: text ends at the first NUL; CR LF and a
+// lone CR become LF; cut at every LF; a final line end adds no entry.
+QStringList ReferenceSplit(QString text)
+{
+    const qsizetype nul = text.indexOf(QChar(u'\0'));
+    if (nul >= 0)
+        text.truncate(nul);
+    text.replace(u"\r\n"_s, u"\n"_s);
+    text.replace(u'\r', u'\n');
+    if (text.isEmpty())
+        return {};
+    QStringList entries = text.split(u'\n');
+    if (text.endsWith(u'\n'))
+        entries.removeLast();
+    return entries;
+}
+
+// Every code point EncodeCp1251 cannot write as one byte becomes "&#N;".
+QString ReferenceCp1251RoundTrip(QStringView text)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t cp = text.at(i).unicode();
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            cp = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            ++i;
+        }
+        if (IsCp1251Encodable(cp))
+            out += QString::fromUcs4(&cp, 1);
+        else
+            out += u"&#"_s + QString::number(uint(cp)) + u';';
+    }
+    return out;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    // The first byte chooses how the rest becomes text: as a file's
+    // Windows-1251 bytes, or as raw UTF-16 (which reaches characters, lone
+    // surrogates included, that no file can hold).
+    const bool fromFile = (data[0] & 1) == 0;
+    const QByteArrayView bytes(reinterpret_cast<const char *>(data) + 1, qsizetype(size - 1));
+    QString text;
+    if (fromFile) {
+        text = DecodeCp1251(bytes);
+    } else {
+        text.resize(bytes.size() / 2);
+        std::memcpy(text.data(), bytes.data(), size_t(text.size()) * sizeof(QChar));
+    }
+
+    const QStringList entries = SplitTextList(text);
+    FUZZ_CHECK(entries == ReferenceSplit(text), "cutting agrees with the reference reading");
+    for (const QString &entry : entries) {
+        FUZZ_CHECK(!entry.contains(u'\r') && !entry.contains(u'\n') && !entry.contains(QChar(u'\0')),
+                   "no entry holds a line end or a NUL");
+    }
+
+    // Written and read back, the list keeps its entries; text the code page
+    // holds comes back exactly, anything else as character references.
+    const QByteArray written = TextListBytes(entries);
+    FUZZ_CHECK(entries.isEmpty() == written.isEmpty(), "an empty list and only it gives no bytes");
+    FUZZ_CHECK(written.isEmpty() || written.endsWith("\r\n"), "the last entry ends with CR LF");
+    const QStringList reread = SplitTextList(DecodeCp1251(written));
+    FUZZ_CHECK(reread.size() == entries.size(), "writing adds or loses no line");
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        FUZZ_CHECK(reread.at(i) == ReferenceCp1251RoundTrip(entries.at(i)), "entry survives the file");
+    if (fromFile)
+        FUZZ_CHECK(reread == entries, "text read from a file is written back unchanged");
+    return 0;
+}

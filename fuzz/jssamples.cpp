@@ -1,0 +1,91 @@
+// tessarin-js-samples OUTDIR INPUT...: loads each input (a file, or every file
+// in a folder) as a menu file and writes its markup and behaviour scripts to
+// OUTDIR, with manifest.json listing, per input, the menu's name and the two
+// files. check_generated_js.mjs then has a JavaScript engine judge them.
+
+#include "document/menufile.h"
+#include "document/textlist.h"
+#include "generate/behaviourscript.h"
+#include "generate/markupscript.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Plain writes: thousands of samples through the synced, atomic writer would
+// be slow, and these files are scratch.
+bool WriteSample(const QString &path, const QStringList &text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && WriteTextList(&file, text);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: tessarin-js-samples OUTDIR INPUT...\n");
+        return 2;
+    }
+    const QDir out(QFile::decodeName(argv[1]));
+    if (!out.mkpath(u"."_s)) {
+        std::fprintf(stderr, "tessarin-js-samples: cannot create %s\n", argv[1]);
+        return 1;
+    }
+
+    QStringList inputs;
+    for (int i = 2; i < argc; ++i) {
+        const QString input = QFile::decodeName(argv[i]);
+        if (QFileInfo(input).isDir()) {
+            QDirIterator it(input, QDir::Files, QDirIterator::Subdirectories);
+            QStringList files;
+            while (it.hasNext())
+                files << it.next();
+            files.sort();
+            inputs += files;
+        } else {
+            inputs << input;
+        }
+    }
+
+    QJsonArray manifest;
+    int index = 0;
+    for (const QString &input : inputs) {
+        MenuDocument document;
+        QString error;
+        if (!LoadMenuFile(input, &document, &error)) {
+            std::fprintf(stderr, "tessarin-js-samples: %s: %s\n", qPrintable(input), qPrintable(error));
+            return 1;
+        }
+        const QString stem = out.filePath(QString::number(index++));
+        const QString markup = stem + u".markup.js"_s;
+        const QString behaviour = stem + u".behaviour.js"_s;
+        if (!WriteSample(markup, MenuMarkupScript(document))
+            || !WriteSample(behaviour, MenuBehaviourScript(document.NAME_ID))) {
+            std::fprintf(stderr, "tessarin-js-samples: cannot write %s\n", qPrintable(stem));
+            return 1;
+        }
+        manifest.append(QJsonObject{{u"input"_s, input},
+                                    {u"name"_s, document.NAME_ID},
+                                    {u"markup"_s, markup},
+                                    {u"behaviour"_s, behaviour}});
+    }
+
+    QFile file(out.filePath(u"manifest.json"_s));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(QJsonDocument(manifest).toJson()) < 0) {
+        std::fprintf(stderr, "tessarin-js-samples: cannot write the manifest\n");
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,216 @@
+#include "markupsyntax.h"
+
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool IsIdentifierStart(QChar c)
+{
+    if (c == u'$' || c == u'_')
+        return true;
+    switch (c.category()) {
+    case QChar::Letter_Uppercase:
+    case QChar::Letter_Lowercase:
+    case QChar::Letter_Titlecase:
+    case QChar::Letter_Modifier:
+    case QChar::Letter_Other:
+    case QChar::Number_Letter:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsIdentifierPart(QChar c)
+{
+    if (IsIdentifierStart(c) || c == QChar(0x200C) || c == QChar(0x200D))
+        return true;
+    switch (c.category()) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Number_DecimalDigit:
+    case QChar::Punctuation_Connector:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsLineTerminator(QChar c)
+{
+    return c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029);
+}
+
+// Words that can never name a variable in a non-strict script.
+bool IsReservedWord(QStringView word)
+{
+    static const QStringList words = {
+        u"break"_s,    u"case"_s,     u"catch"_s,      u"class"_s,  u"const"_s,    u"continue"_s,
+        u"debugger"_s, u"default"_s,  u"delete"_s,     u"do"_s,     u"else"_s,     u"enum"_s,
+        u"export"_s,   u"extends"_s,  u"false"_s,      u"finally"_s, u"for"_s,     u"function"_s,
+        u"if"_s,       u"import"_s,   u"in"_s,         u"instanceof"_s, u"new"_s,  u"null"_s,
+        u"return"_s,   u"super"_s,    u"switch"_s,     u"this"_s,   u"throw"_s,    u"true"_s,
+        u"try"_s,      u"typeof"_s,   u"var"_s,        u"void"_s,   u"while"_s,    u"with"_s,
+    };
+    for (const QString &reserved : words) {
+        if (word == reserved)
+            return true;
+    }
+    return false;
+}
+
+class Reader
+{
+public:
+    explicit Reader(QStringView text) : m_text(text) {}
+
+    bool atEnd() const { return m_pos >= m_text.size(); }
+    QChar peek() const { return atEnd() ? QChar() : m_text.at(m_pos); }
+
+    // Skips blanks and line ends; tells whether a line end was among them.
+    bool skipSpace()
+    {
+        bool lineEnd = false;
+        while (!atEnd()) {
+            const QChar c = peek();
+            if (IsLineTerminator(c))
+                lineEnd = true;
+            else if (c != u' ' && c != u'\t')
+                break;
+            ++m_pos;
+        }
+        return lineEnd;
+    }
+
+    bool skipComment()
+    {
+        if (!m_text.mid(m_pos).startsWith(u"/*"))
+            return true;
+        const qsizetype end = m_text.indexOf(u"*/", m_pos + 2);
+        if (end < 0)
+            return false;
+        m_pos = end + 2;
+        return true;
+    }
+
+    bool take(QChar expected)
+    {
+        if (peek() != expected)
+            return false;
+        ++m_pos;
+        return true;
+    }
+
+    QString identifier()
+    {
+        const qsizetype start = m_pos;
+        if (atEnd() || !IsIdentifierStart(peek()))
+            return QString();
+        while (!atEnd() && IsIdentifierPart(peek()))
+            ++m_pos;
+        return m_text.mid(start, m_pos - start).toString();
+    }
+
+    bool string(QString *value, QString *error)
+    {
+        if (!take(u'\'')) {
+            *error = u"expected a string at "_s + QString::number(m_pos);
+            return false;
+        }
+        while (!atEnd()) {
+            const QChar c = m_text.at(m_pos++);
+            if (c == u'\'')
+                return true;
+            if (IsLineTerminator(c)) {
+                *error = u"line end inside a string at "_s + QString::number(m_pos - 1);
+                return false;
+            }
+            if (c == u'\\') {
+                const QChar escaped = peek();
+                if (escaped != u'\\' && escaped != u'\'') {
+                    *error = u"stray escape inside a string at "_s + QString::number(m_pos - 1);
+                    return false;
+                }
+                ++m_pos;
+                value->append(escaped);
+                continue;
+            }
+            value->append(c);
+        }
+        *error = u"unterminated string"_s;
+        return false;
+    }
+
+    qsizetype position() const { return m_pos; }
+
+private:
+    QStringView m_text;
+    qsizetype m_pos = 0;
+};
+
+} // namespace
+
+bool IsScriptIdentifier(QStringView text)
+{
+    if (text.isEmpty() || !IsIdentifierStart(text.front()))
+        return false;
+    for (QChar c : text) {
+        if (!IsIdentifierPart(c))
+            return false;
+    }
+    return !IsReservedWord(text);
+}
+
+MarkupScriptSyntax ReadMarkupScript(QStringView script)
+{
+    MarkupScriptSyntax result;
+    Reader reader(script);
+    auto fail = [&result, &reader](const QString &why) {
+        result.error = why + u" (offset "_s + QString::number(reader.position()) + u')';
+        return result;
+    };
+
+    reader.skipSpace();
+    if (!reader.skipComment())
+        return fail(u"unterminated comment"_s);
+    reader.skipSpace();
+    result.variable = reader.identifier();
+    if (!IsScriptIdentifier(result.variable))
+        return fail(u"no variable name"_s);
+    reader.skipSpace();
+    if (!reader.take(u'='))
+        return fail(u"expected ="_s);
+
+    bool lineEndAfterValue = false;
+    for (;;) {
+        reader.skipSpace();
+        QString error;
+        if (!reader.string(&result.value, &error))
+            return fail(error);
+        lineEndAfterValue = reader.skipSpace();
+        if (!reader.take(u'+'))
+            break;
+    }
+    // No semicolon ends the assignment: the line end must (automatic
+    // semicolon insertion), unless there is one.
+    if (reader.take(u';'))
+        reader.skipSpace();
+    else if (!lineEndAfterValue)
+        return fail(u"statement not ended after the string"_s);
+
+    if (reader.identifier() != u"document"_s || !reader.take(u'.')
+        || reader.identifier() != u"write"_s || !reader.take(u'('))
+        return fail(u"expected document.write("_s);
+    const QString written = reader.identifier();
+    if (written != result.variable)
+        return fail(u"document.write of another name: "_s + written);
+    if (!reader.take(u')') || !reader.take(u';'))
+        return fail(u"expected );"_s);
+    reader.skipSpace();
+    if (!reader.atEnd())
+        return fail(u"text after the last statement"_s);
+    result.valid = true;
+    return result;
+}

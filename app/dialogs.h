@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+class QWidget;
+
+// A file dialog of the main window: what the form designs (kind, filter,
+// default extension, overwrite question, starting directory) and the full
+// path confirmed last in it, which it shows prefilled the next time.
+struct TFileDialog
+{
+    enum TKind { Open, Save };
+
+    TKind Kind = Open;
+    QString Filter;               // one "description (pattern)" entry
+    QString DefaultExt;           // added to a name typed without an extension
+    bool OverwritePrompt = false; // ask before replacing an existing file
+    QString InitialDir;           // where the dialog starts while FileName is empty
+    QString FileName;             // empty until the user confirms a path
+};
+
+// The program's modal dialogs. The windows never open a dialog themselves:
+// they ask this interface, so that tests can answer in the user's place.
+class TDialogs
+{
+public:
+    virtual ~TDialogs() = default;
+
+    // Shows the file dialog modally. Returns the full path the user confirmed,
+    // or an empty string when the dialog was cancelled. A name typed without an
+    // extension comes back with dialog.DefaultExt added; an open dialog accepts
+    // the name of a file that does not exist.
+    virtual QString ChooseFile(QWidget *parent, const TFileDialog &dialog) = 0;
+
+    // The question box: caption "Confirm", question icon, "&Yes", "&No" and
+    // "Cancel". Enter chooses Yes; Esc and the close box choose Cancel.
+    // Returns QMessageBox::Yes, No or Cancel.
+    virtual QMessageBox::StandardButton Confirm(QWidget *parent, const QString &text) = 0;
+
+    // The error box: caption "Error", stop icon and one "OK" button.
+    virtual void ShowError(QWidget *parent, const QString &text) = 0;
+};
+
+// Shows the dialog; when the user confirms a path it becomes dialog.FileName
+// and true is returned. Cancelling keeps the previous FileName.
+bool ExecuteFileDialog(TDialogs &dialogs, QWidget *parent, TFileDialog &dialog);
+
+// Qt's own file dialog (the same on every desktop, and the one tests can
+// drive) and QMessageBox with the English captions and button texts whatever
+// the desktop theme would choose.
+class TStandardDialogs : public TDialogs
+{
+public:
+    QString ChooseFile(QWidget *parent, const TFileDialog &dialog) override;
+    QMessageBox::StandardButton Confirm(QWidget *parent, const QString &text) override;
+    void ShowError(QWidget *parent, const QString &text) override;
+};

@@ -1,0 +1,355 @@
+#include "fMain.h"
+
+#include "ui_fMain.h"
+
+#include "fAbout.h"
+
+#include "document/elementline.h"
+#include "document/menudocument.h"
+#include "document/menufile.h"
+#include "document/textlist.h"
+#include "generate/behaviourscript.h"
+#include "generate/markupscript.h"
+#include "generate/stylesheet.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFont>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QWindow>
+
+using namespace Qt::StringLiterals;
+
+QString ProgramDir;
+bool Modified = false;
+
+namespace {
+
+// The failure texts name the file on a line of its own.
+QString FileFailureText(const QString &what, const QString &path)
+{
+    return what + u"\r\n"_s + QDir::toNativeSeparators(path);
+}
+
+} // namespace
+
+void SubstituteDesignFont()
+{
+    QFont::insertSubstitutions(u"MS Sans Serif"_s,
+                               {u"DejaVu Sans Condensed"_s, u"Liberation Sans"_s, u"Arimo"_s,
+                                u"Arial"_s, u"Nimbus Sans"_s});
+}
+
+TMain::TMain(TDialogs *dialogs, QWidget *parent)
+    : QMainWindow(parent)
+    , ui(std::make_unique<Ui::TMain>())
+    , dialogs(dialogs)
+{
+    SubstituteDesignFont();
+    ui->setupUi(this);
+
+    // A fixed dialog-like window: the client area below the menu bar keeps
+    // its designed size, and the title bar offers only the system menu and the
+    // close box.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    ui->centralwidget->setFixedSize(360, 344);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    adjustSize();
+    if (const QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    // The five file dialogs. Filters are in Qt's "description (pattern)" form.
+    dOpen = {TFileDialog::Open, u"HTML Menus (*.hmu)"_s, u"hmu"_s, false, {}, {}};
+    dSave = {TFileDialog::Save, u"HTML Menus (*.hmu)"_s, u"hmu"_s, true, {}, {}};
+    dSaveJS = {TFileDialog::Save, u"Сценарий JavaScript (*.js)"_s, u"js"_s, false, {}, {}};
+    dSaveCSS = {TFileDialog::Save, u"Таблица стилей (*.css)"_s, u"css"_s, false, {}, {}};
+    dSaveScriptMechanism = {TFileDialog::Save, u"Сценарий JavaScript (*.js)"_s, u"js"_s, false,
+                            {}, {}};
+
+    connect(ui->mnuFile, &QMenu::aboutToShow, this, &TMain::mnuFileClick);
+    connect(ui->mnuFile_New, &QAction::triggered, this, &TMain::mnuFile_NewClick);
+    connect(ui->mnuFile_Open, &QAction::triggered, this, &TMain::mnuFile_OpenClick);
+    connect(ui->mnuFile_Save, &QAction::triggered, this, &TMain::mnuFile_SaveClick);
+    connect(ui->mnuFile_SaveAs, &QAction::triggered, this, &TMain::mnuFile_SaveAsClick);
+    connect(ui->mnuFile_CreateMenu, &QAction::triggered, this, &TMain::mnuFile_CreateMenuClick);
+    connect(ui->mnuFile_OnLineHelp, &QAction::triggered, this, &TMain::mnuFile_OnLineHelpClick);
+    connect(ui->mnuFile_About, &QAction::triggered, this, &TMain::mnuFile_AboutClick);
+    connect(ui->mnuFile_Exit, &QAction::triggered, this, &TMain::mnuFile_ExitClick);
+
+    connect(ui->btn_Add, &QPushButton::clicked, this, &TMain::btn_AddClick);
+    connect(ui->btn_Modify, &QPushButton::clicked, this, &TMain::btn_ModifyClick);
+    connect(ui->btn_Upper, &QPushButton::clicked, this, &TMain::btn_UpperClick);
+    connect(ui->btn_Downer, &QPushButton::clicked, this, &TMain::btn_DownerClick);
+    connect(ui->btn_Delete, &QPushButton::clicked, this, &TMain::btn_DeleteClick);
+    // Only the user's selection changes reach the handler: every program
+    // change of the list runs with the list's signals blocked.
+    connect(ui->lb_Elements, &QListWidget::itemSelectionChanged, this, &TMain::lb_ElementsClick);
+    // textChanged fires once per actual change, typed or set by the program,
+    // and not when an edit is set to the text it already holds.
+    connect(ui->t_MenuNAME_ID, &QLineEdit::textChanged, this, &TMain::t_MenuNAME_IDChange);
+    connect(ui->t_LEFT, &QLineEdit::textChanged, this, &TMain::t_MenuNAME_IDChange);
+    connect(ui->t_TOP, &QLineEdit::textChanged, this, &TMain::t_MenuNAME_IDChange);
+
+    // A File-menu shortcut refreshes the menu's items before it is matched,
+    // as opening the menu does (see eventFilter).
+    qApp->installEventFilter(this);
+
+    FormCreate();
+}
+
+TMain::~TMain() = default;
+
+void TMain::SetAbout(TAbout *about)
+{
+    About = about;
+}
+
+QString TMain::DocumentPath() const
+{
+    return dSave.FileName;
+}
+
+void TMain::FormCreate()
+{
+    ProgramDir = QCoreApplication::applicationDirPath();
+    if (!ProgramDir.endsWith(u'/'))
+        ProgramDir += u'/';
+    for (TFileDialog *dialog : {&dSaveJS, &dSaveCSS, &dSaveScriptMechanism, &dSave, &dOpen})
+        dialog->InitialDir = ProgramDir;
+    mnuFile_NewClick();
+    ui->mnuFile_CreateMenu->setEnabled(ui->lb_Elements->count() > 0);
+}
+
+void TMain::mnuFileClick()
+{
+    ui->mnuFile_CreateMenu->setEnabled(ui->lb_Elements->count() > 0);
+}
+
+// --- Document commands ------------------------------------------------------
+
+void TMain::mnuFile_NewClick()
+{
+    ui->t_Menu->clear();
+    ui->t_Link->clear();
+    ShowDocument(DefaultMenuDocument());
+    dSave.FileName.clear();
+    Modified = false;
+}
+
+void TMain::mnuFile_OpenClick()
+{
+}
+
+void TMain::mnuFile_SaveClick()
+{
+}
+
+void TMain::mnuFile_SaveAsClick()
+{
+}
+
+void TMain::mnuFile_ExitClick()
+{
+    close();
+}
+
+bool TMain::FormCloseQuery()
+{
+    return true;
+}
+
+void TMain::closeEvent(QCloseEvent *event)
+{
+    event->setAccepted(FormCloseQuery());
+}
+
+// --- Create menu --------------------------------------------------------------
+
+void TMain::mnuFile_CreateMenuClick()
+{
+    const MenuDocument document = ShownDocument();
+    if (!WriteGeneratedFile(dSaveJS, MenuMarkupScript(document)))
+        return;
+    if (!WriteGeneratedFile(dSaveCSS, MenuStyleSheet()))
+        return;
+    WriteGeneratedFile(dSaveScriptMechanism, MenuBehaviourScript(document.NAME_ID));
+}
+
+// Asks for the file's place and writes it there. Cancelling skips the file
+// and is no failure; false only when the write failed, which the user is
+// told about and which ends the command.
+bool TMain::WriteGeneratedFile(TFileDialog &dialog, const QStringList &text)
+{
+    if (!ExecuteFileDialog(*dialogs, this, dialog))
+        return true;
+    if (SaveTextList(dialog.FileName, text))
+        return true;
+    dialogs->ShowError(this, FileFailureText(u"Невозможно записать файл"_s, dialog.FileName));
+    return false;
+}
+
+// --- Help and About -----------------------------------------------------------
+
+void TMain::mnuFile_OnLineHelpClick()
+{
+}
+
+void TMain::mnuFile_AboutClick()
+{
+    if (About)
+        About->exec();
+}
+
+// --- Element list -------------------------------------------------------------
+
+void TMain::btn_AddClick()
+{
+    {
+        const QSignalBlocker quiet(ui->lb_Elements);
+        ui->lb_Elements->addItem(ComposeElementLine(ui->t_Menu->text(), ui->t_Link->text()));
+    }
+    Modified = true;
+}
+
+void TMain::lb_ElementsClick()
+{
+    const int index = SelectedIndex();
+    if (index < 0)
+        return;
+    QString caption;
+    QString link;
+    ParseElementLine(ui->lb_Elements->item(index)->text(), caption, link);
+    ui->t_Menu->setText(caption);
+    ui->t_Link->setText(link);
+}
+
+// With no row selected there is nothing to change.
+void TMain::btn_ModifyClick()
+{
+    const int index = SelectedIndex();
+    if (index < 0)
+        return;
+    ui->lb_Elements->item(index)->setText(
+        ComposeElementLine(ui->t_Menu->text(), ui->t_Link->text()));
+    Modified = true;
+}
+
+void TMain::btn_UpperClick()
+{
+    MoveSelectedRow(-1);
+}
+
+void TMain::btn_DownerClick()
+{
+    MoveSelectedRow(+1);
+}
+
+// Moves the selected row by offset; leaves nothing selected. At the ends of
+// the list, or with no row selected, the list and Modified stay as they are.
+void TMain::MoveSelectedRow(int offset)
+{
+    const int from = SelectedIndex();
+    const int to = from + offset;
+    if (from < 0 || to < 0 || to >= ui->lb_Elements->count())
+        return;
+    {
+        const QSignalBlocker quiet(ui->lb_Elements);
+        QListWidgetItem *row = ui->lb_Elements->takeItem(from);
+        ui->lb_Elements->insertItem(to, row);
+        ForgetListSelection();
+    }
+    Modified = true;
+}
+
+// Deleting with no row selected removes nothing yet still counts as a change.
+void TMain::btn_DeleteClick()
+{
+    const int index = SelectedIndex();
+    if (index >= 0) {
+        const QSignalBlocker quiet(ui->lb_Elements);
+        delete ui->lb_Elements->takeItem(index);
+        ForgetListSelection();
+    }
+    Modified = true;
+}
+
+void TMain::t_MenuNAME_IDChange()
+{
+    Modified = true;
+}
+
+int TMain::SelectedIndex() const
+{
+    const QList<QListWidgetItem *> selected = ui->lb_Elements->selectedItems();
+    return selected.isEmpty() ? -1 : ui->lb_Elements->row(selected.first());
+}
+
+// Qt's list selects a neighbour when the selected row leaves; the program
+// leaves nothing selected instead. Callers block the list's signals.
+void TMain::ForgetListSelection()
+{
+    ui->lb_Elements->selectionModel()->clear();
+}
+
+// --- Document <-> controls ----------------------------------------------------
+
+// Puts a document into the header edits and the list. Setting a header edit
+// to new text marks the document modified; callers decide what Modified
+// ends up as.
+void TMain::ShowDocument(const MenuDocument &document)
+{
+    {
+        const QSignalBlocker quiet(ui->lb_Elements);
+        ui->lb_Elements->clear();
+        ui->lb_Elements->addItems(document.elements);
+        ForgetListSelection();
+    }
+    ui->t_MenuNAME_ID->setText(document.NAME_ID);
+    ui->t_LEFT->setText(document.LEFT);
+    ui->t_TOP->setText(document.TOP);
+}
+
+MenuDocument TMain::ShownDocument() const
+{
+    MenuDocument document;
+    document.NAME_ID = ui->t_MenuNAME_ID->text();
+    document.LEFT = ui->t_LEFT->text();
+    document.TOP = ui->t_TOP->text();
+    const int count = ui->lb_Elements->count();
+    document.elements.reserve(count);
+    for (int row = 0; row < count; ++row)
+        document.elements << ui->lb_Elements->item(row)->text();
+    return document;
+}
+
+// --- File-menu shortcuts --------------------------------------------------------
+
+// Qt matches a shortcut only against enabled actions, without opening the
+// menu. The ShortcutOverride event reaches the window's focus widget just
+// before the match, so refreshing the File menu there lets F9 work right
+// after the first element was added.
+bool TMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto *widget = qobject_cast<const QWidget *>(watched);
+        const bool inThisWindow =
+            widget ? widget->window() == this : watched == windowHandle();
+        if (inThisWindow && IsFileMenuShortcut(event))
+            mnuFileClick();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TMain::IsFileMenuShortcut(const QEvent *event) const
+{
+    const QKeySequence pressed(static_cast<const QKeyEvent *>(event)->keyCombination());
+    const QList<QAction *> items = ui->mnuFile->actions();
+    return std::any_of(items.cbegin(), items.cend(), [&pressed](const QAction *item) {
+        return !item->isSeparator() && !item->shortcut().isEmpty() && item->shortcut() == pressed;
+    });
+}

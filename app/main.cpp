@@ -1,0 +1,24 @@
+// Tessarin: builds the pop-up navigation menu of a web site.
+
+#include "dialogs.h"
+#include "fAbout.h"
+#include "fMain.h"
+
+#include <QApplication>
+#include <QIcon>
+
+using namespace Qt::StringLiterals;
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(u"Tessarin"_s);
+    QApplication::setWindowIcon(QIcon(u":/tessarin.xpm"_s));
+
+    TStandardDialogs dialogs;
+    TMain Main(&dialogs);
+    TAbout About(&Main);
+    Main.SetAbout(&About);
+    Main.show();
+    return application.exec();
+}

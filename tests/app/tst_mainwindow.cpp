@@ -1,0 +1,708 @@
+// The main window driven as a user drives it: keys and clicks on the real
+// widgets, modal dialogs answered by a script (and, in a few tests, by
+// driving Qt's real dialogs).
+
+#include "scripteddialogs.h"
+
+#include "app/fMain.h"
+#include "document/menudocument.h"
+#include "document/textlist.h"
+#include "generate/behaviourscript.h"
+#include "generate/markupscript.h"
+#include "generate/stylesheet.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A main window with scripted dialogs, shown and active so that shortcuts
+// and keys reach it.
+struct Window
+{
+    TScriptedDialogs dialogs;
+    std::unique_ptr<TMain> main;
+
+    Window()
+        : main(std::make_unique<TMain>(&dialogs))
+    {
+        main->show();
+        main->activateWindow();
+        if (!QTest::qWaitForWindowActive(main.get()))
+            qWarning("main window did not become active");
+    }
+
+    template<class T>
+    T *get(const QString &name) const
+    {
+        T *child = main->findChild<T *>(name);
+        if (!child)
+            qFatal("no control %s", qPrintable(name));
+        return child;
+    }
+    QLineEdit *edit(const QString &name) const { return get<QLineEdit>(name); }
+    QListWidget *list() const { return get<QListWidget>(u"lb_Elements"_s); }
+    QAction *action(const QString &name) const { return get<QAction>(name); }
+
+    void click(const QString &button) const
+    {
+        QTest::mouseClick(get<QPushButton>(button), Qt::LeftButton);
+    }
+
+    QStringList rows() const
+    {
+        QStringList result;
+        for (int row = 0; row < list()->count(); ++row)
+            result << list()->item(row)->text();
+        return result;
+    }
+
+    int selectedRow() const
+    {
+        const QList<QListWidgetItem *> selected = list()->selectedItems();
+        return selected.isEmpty() ? -1 : list()->row(selected.first());
+    }
+
+    // Types a caption and a link and presses "Добавить", as a user does.
+    void addElement(const QString &caption, const QString &link) const
+    {
+        edit(u"t_Menu"_s)->clear();
+        edit(u"t_Link"_s)->clear();
+        QTest::keyClicks(edit(u"t_Menu"_s), caption);
+        QTest::keyClicks(edit(u"t_Link"_s), link);
+        click(u"btn_Add"_s);
+    }
+
+    void clickRow(int row) const
+    {
+        QListWidget *box = list();
+        const QRect rect = box->visualItemRect(box->item(row));
+        QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+
+    void press(QKeyCombination key) const
+    {
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : main.get(), key.key(), key.keyboardModifiers());
+    }
+
+    // Opens the File menu with the mouse, as a user does, and closes it again.
+    void openFileMenu() const
+    {
+        QMenuBar *bar = get<QMenuBar>(u"MainMenu1"_s);
+        QMenu *file = get<QMenu>(u"mnuFile"_s);
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          bar->actionGeometry(file->menuAction()).center());
+        QTRY_VERIFY(file->isVisible());
+        file->close();
+    }
+};
+
+QByteArray FileBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return file.readAll();
+}
+
+// Runs one action on each modal window that appears, in order, while the
+// code under test waits in the modal's event loop. Gives up (rejecting
+// whatever is modal) after a few seconds so that a missing dialog fails the
+// test instead of hanging it.
+class ModalScript : public QObject
+{
+public:
+    explicit ModalScript(QList<std::function<void(QWidget *)>> actions)
+        : actions(std::move(actions))
+    {
+        connect(&timer, &QTimer::timeout, this, &ModalScript::tick);
+        timer.start(20);
+    }
+
+    bool finished() const { return actions.isEmpty(); }
+
+private:
+    void tick()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal == handled || !modal->isVisible())
+            return giveUpLater(modal);
+        handled = modal;
+        waited = 0;
+        if (!actions.isEmpty())
+            actions.takeFirst()(modal);
+    }
+
+    void giveUpLater(QWidget *modal)
+    {
+        if (++waited < 250 || !modal)
+            return;
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+    }
+
+    QList<std::function<void(QWidget *)>> actions;
+    QTimer timer;
+    QPointer<QWidget> handled;
+    int waited = 0;
+};
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { Modified = true; }
+
+    void startsWithTheDefaultDocument();
+    void fileMenuItemsAndShortcuts();
+    void tabOrder();
+    void typicalRoad();
+
+    void elementCommands_data();
+    void elementCommands();
+    void userSelectionPicksTheElement_data();
+    void userSelectionPicksTheElement();
+    void headerEditsMarkModified_data();
+    void headerEditsMarkModified();
+
+    void createMenuEnabledWhenTheMenuOpensOrAShortcutIsPressed();
+    void createMenuDialogs_data();
+    void createMenuDialogs();
+    void createMenuRemembersPaths();
+    void createMenuStopsAtAFailedWrite_data();
+    void createMenuStopsAtAFailedWrite();
+
+    void realFileDialogsAndErrorBox();
+};
+
+void TestMainWindow::startsWithTheDefaultDocument()
+{
+    Window w;
+    QCOMPARE(w.edit(u"t_MenuNAME_ID"_s)->text(), u"Menu1"_s);
+    QCOMPARE(w.edit(u"t_LEFT"_s)->text(), u"0"_s);
+    QCOMPARE(w.edit(u"t_TOP"_s)->text(), u"0"_s);
+    QCOMPARE(w.edit(u"t_Menu"_s)->text(), QString());
+    QCOMPARE(w.edit(u"t_Link"_s)->text(), QString());
+    QCOMPARE(w.list()->count(), 0);
+    QVERIFY(!Modified);
+    QVERIFY(w.dialogs.questions.isEmpty());
+    QCOMPARE(w.main->DocumentPath(), QString());
+    QCOMPARE(ProgramDir, QCoreApplication::applicationDirPath() + u'/');
+    QVERIFY(!w.action(u"mnuFile_CreateMenu"_s)->isEnabled());
+
+    // A fixed client area below the menu bar, no resizing, no min/max buttons.
+    QCOMPARE(w.main->windowTitle(), u"Tessarin"_s);
+    QCOMPARE(w.main->centralWidget()->size(), QSize(360, 344));
+    QCOMPARE(w.main->minimumSize(), w.main->maximumSize());
+    const Qt::WindowFlags flags = w.main->windowFlags();
+    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QCOMPARE(w.main->font().pointSize(), 8);
+}
+
+void TestMainWindow::fileMenuItemsAndShortcuts()
+{
+    Window w;
+    QStringList items;
+    for (const QAction *item : w.get<QMenu>(u"mnuFile"_s)->actions()) {
+        items << (item->isSeparator() ? u"-"_s
+                                      : item->objectName() + u' ' + item->text() + u' '
+                                            + item->shortcut().toString());
+    }
+    const QStringList expected = {
+        u"mnuFile_New Новый "_s,
+        u"mnuFile_Open Открыть... Ctrl+O"_s,
+        u"mnuFile_Save Сохранить Ctrl+S"_s,
+        u"mnuFile_SaveAs Сохранить как... F12"_s,
+        u"-"_s,
+        u"mnuFile_CreateMenu Создать меню... F9"_s,
+        u"-"_s,
+        u"mnuFile_OnLineHelp Справка (online) F1"_s,
+        u"mnuFile_About О программе... "_s,
+        u"-"_s,
+        u"mnuFile_Exit Выход "_s,
+    };
+    QCOMPARE(items, expected);
+    QCOMPARE(w.get<QMenu>(u"mnuFile"_s)->title(), u"Файл"_s);
+}
+
+void TestMainWindow::tabOrder()
+{
+    Window w;
+    const QStringList expected = {u"t_Menu"_s,     u"t_Link"_s,   u"lb_Elements"_s,
+                                  u"btn_Add"_s,    u"btn_Modify"_s, u"btn_Upper"_s,
+                                  u"btn_Downer"_s, u"btn_Delete"_s, u"t_MenuNAME_ID"_s,
+                                  u"t_LEFT"_s,     u"t_TOP"_s,    u"t_Menu"_s};
+    QTRY_COMPARE(QApplication::focusWidget(), w.edit(u"t_Menu"_s));
+    QStringList visited = {QApplication::focusWidget()->objectName()};
+    for (int i = 1; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, expected);
+}
+
+// Start, type Home / index.html, "Добавить", F9: three files, byte for byte
+// what the generators make, and the document untouched by the command.
+void TestMainWindow::typicalRoad()
+{
+    QTemporaryDir dir;
+    Window w;
+    w.addElement(u"Home"_s, u"index.html"_s);
+    QCOMPARE(w.rows(), QStringList{u"Home   {index.html}"_s});
+    QVERIFY(Modified);
+
+    const QString markup = dir.filePath(u"menu.js"_s);
+    const QString style = dir.filePath(u"menu.css"_s);
+    const QString behaviour = dir.filePath(u"behaviour.js"_s);
+    w.dialogs.fileAnswers = {markup, style, behaviour};
+    w.press(Qt::Key_F9);
+
+    MenuDocument expected;
+    expected.elements = {u"Home   {index.html}"_s};
+    QCOMPARE(FileBytes(markup), TextListBytes(MenuMarkupScript(expected)));
+    QCOMPARE(FileBytes(style), TextListBytes(MenuStyleSheet()));
+    QCOMPARE(FileBytes(behaviour), TextListBytes(MenuBehaviourScript(u"Menu1"_s)));
+
+    QCOMPARE(w.dialogs.fileRequests.size(), 3);
+    const struct
+    {
+        QString filter;
+        QString ext;
+    } designed[] = {{u"Сценарий JavaScript (*.js)"_s, u"js"_s},
+                    {u"Таблица стилей (*.css)"_s, u"css"_s},
+                    {u"Сценарий JavaScript (*.js)"_s, u"js"_s}};
+    for (int i = 0; i < 3; ++i) {
+        const TFileDialog &asked = w.dialogs.fileRequests.at(i);
+        QCOMPARE(asked.Kind, TFileDialog::Save);
+        QCOMPARE(asked.Filter, designed[i].filter);
+        QCOMPARE(asked.DefaultExt, designed[i].ext);
+        QVERIFY(!asked.OverwritePrompt);
+        QCOMPARE(asked.InitialDir, ProgramDir);
+        QCOMPARE(asked.FileName, QString());
+    }
+    QVERIFY(w.dialogs.errors.isEmpty());
+    QVERIFY(Modified);
+    QCOMPARE(w.rows(), QStringList{u"Home   {index.html}"_s});
+    QCOMPARE(w.edit(u"t_Menu"_s)->text(), u"Home"_s);
+}
+
+// Each row: the list (built with "Добавить"), the row the user clicks (-1:
+// none), what stands in the edits when the button is pressed, the button;
+// then the list, the selection and Modified afterwards. The edits must keep
+// their texts: no program change of the list may run the pick.
+void TestMainWindow::elementCommands_data()
+{
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<int>("clickedRow");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("rowsAfter");
+    QTest::addColumn<int>("selectedAfter");
+    QTest::addColumn<bool>("modified");
+
+    const QStringList abc = {u"A"_s, u"B"_s, u"C"_s};
+    const QString a = u"A   {a}"_s, b = u"B   {b}"_s, c = u"C   {c}"_s;
+
+    QTest::newRow("add keeps the selection") << abc << 1 << u"D"_s << u"d"_s << u"btn_Add"_s
+                                             << QStringList{a, b, c, u"D   {d}"_s} << 1 << true;
+    QTest::newRow("add empty element") << QStringList{} << -1 << QString() << QString()
+                                       << u"btn_Add"_s << QStringList{u"   {}"_s} << -1 << true;
+    QTest::newRow("add duplicate") << QStringList{u"A"_s} << -1 << u"A"_s << u"a"_s
+                                   << u"btn_Add"_s << QStringList{a, a} << -1 << true;
+    QTest::newRow("modify selected") << abc << 1 << u"Start"_s << u"start.html"_s
+                                     << u"btn_Modify"_s
+                                     << QStringList{a, u"Start   {start.html}"_s, c} << 1 << true;
+    QTest::newRow("modify unselected") << abc << -1 << u"Start"_s << u"start.html"_s
+                                       << u"btn_Modify"_s << QStringList{a, b, c} << -1 << false;
+    QTest::newRow("up second") << abc << 1 << u"x"_s << u"y"_s << u"btn_Upper"_s
+                               << QStringList{b, a, c} << -1 << true;
+    QTest::newRow("up last") << abc << 2 << u"x"_s << u"y"_s << u"btn_Upper"_s
+                             << QStringList{a, c, b} << -1 << true;
+    QTest::newRow("up first") << abc << 0 << u"x"_s << u"y"_s << u"btn_Upper"_s
+                              << QStringList{a, b, c} << 0 << false;
+    QTest::newRow("up unselected") << abc << -1 << u"x"_s << u"y"_s << u"btn_Upper"_s
+                                   << QStringList{a, b, c} << -1 << false;
+    QTest::newRow("up empty list") << QStringList{} << -1 << u"x"_s << u"y"_s << u"btn_Upper"_s
+                                   << QStringList{} << -1 << false;
+    QTest::newRow("down first") << abc << 0 << u"x"_s << u"y"_s << u"btn_Downer"_s
+                                << QStringList{b, a, c} << -1 << true;
+    QTest::newRow("down last") << abc << 2 << u"x"_s << u"y"_s << u"btn_Downer"_s
+                               << QStringList{a, b, c} << 2 << false;
+    QTest::newRow("down unselected") << abc << -1 << u"x"_s << u"y"_s << u"btn_Downer"_s
+                                     << QStringList{a, b, c} << -1 << false;
+    QTest::newRow("delete middle") << abc << 1 << u"x"_s << u"y"_s << u"btn_Delete"_s
+                                   << QStringList{a, c} << -1 << true;
+    QTest::newRow("delete last") << abc << 2 << u"x"_s << u"y"_s << u"btn_Delete"_s
+                                 << QStringList{a, b} << -1 << true;
+    QTest::newRow("delete only row") << QStringList{u"A"_s} << 0 << u"x"_s << u"y"_s
+                                     << u"btn_Delete"_s << QStringList{} << -1 << true;
+    QTest::newRow("delete unselected") << abc << -1 << u"x"_s << u"y"_s << u"btn_Delete"_s
+                                       << QStringList{a, b, c} << -1 << true;
+}
+
+void TestMainWindow::elementCommands()
+{
+    QFETCH(QStringList, captions);
+    QFETCH(int, clickedRow);
+    QFETCH(QString, caption);
+    QFETCH(QString, link);
+    QFETCH(QString, button);
+    QFETCH(QStringList, rowsAfter);
+    QFETCH(int, selectedAfter);
+    QFETCH(bool, modified);
+
+    Window w;
+    for (const QString &name : captions)
+        w.addElement(name, name.toLower());
+    if (clickedRow >= 0)
+        w.clickRow(clickedRow);
+    QCOMPARE(w.selectedRow(), clickedRow);
+    w.edit(u"t_Menu"_s)->setText(caption);
+    w.edit(u"t_Link"_s)->setText(link);
+    Modified = false;
+
+    w.click(button);
+
+    QCOMPARE(w.rows(), rowsAfter);
+    QCOMPARE(w.selectedRow(), selectedAfter);
+    QCOMPARE(Modified, modified);
+    QCOMPARE(w.edit(u"t_Menu"_s)->text(), caption);
+    QCOMPARE(w.edit(u"t_Link"_s)->text(), link);
+
+    // A moved or deleted row leaves nothing selected: pressing again does
+    // nothing until the user picks a row.
+    if (selectedAfter < 0 && button != u"btn_Add"_s) {
+        Modified = false;
+        w.click(button == u"btn_Delete"_s ? u"btn_Upper"_s : button);
+        QCOMPARE(w.rows(), rowsAfter);
+        QVERIFY(!Modified);
+    }
+}
+
+void TestMainWindow::userSelectionPicksTheElement_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("link");
+
+    QTest::newRow("mouse") << u"click 1"_s << u"News"_s << u"news.html"_s;
+    QTest::newRow("arrow key") << u"down"_s << u"News"_s << u"news.html"_s;
+    QTest::newRow("page key") << u"pagedown"_s << u"Contacts"_s << u"contacts.html"_s;
+    QTest::newRow("type-ahead") << u"type C"_s << u"Contacts"_s << u"contacts.html"_s;
+}
+
+void TestMainWindow::userSelectionPicksTheElement()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, caption);
+    QFETCH(QString, link);
+
+    Window w;
+    w.addElement(u"Home"_s, u"index.html"_s);
+    w.addElement(u"News"_s, u"news.html"_s);
+    w.addElement(u"Contacts"_s, u"contacts.html"_s);
+    w.edit(u"t_Menu"_s)->clear();
+    w.edit(u"t_Link"_s)->clear();
+    Modified = false;
+
+    if (how == u"click 1"_s) {
+        w.clickRow(1);
+    } else {
+        w.clickRow(0);
+        QCOMPARE(w.edit(u"t_Menu"_s)->text(), u"Home"_s);
+        if (how == u"down"_s)
+            QTest::keyClick(w.list(), Qt::Key_Down);
+        else if (how == u"pagedown"_s)
+            QTest::keyClick(w.list(), Qt::Key_PageDown);
+        else
+            QTest::keyClicks(w.list(), u"C"_s);
+    }
+    QCOMPARE(w.edit(u"t_Menu"_s)->text(), caption);
+    QCOMPARE(w.edit(u"t_Link"_s)->text(), link);
+    QVERIFY(!Modified);
+}
+
+void TestMainWindow::headerEditsMarkModified_data()
+{
+    QTest::addColumn<QString>("editName");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("modified");
+
+    for (const QString &header : {u"t_MenuNAME_ID"_s, u"t_LEFT"_s, u"t_TOP"_s}) {
+        const QByteArray name = header.toLatin1();
+        QTest::addRow("%s first keystroke", name.constData()) << header << u"type"_s << true;
+        QTest::addRow("%s set to new text", name.constData()) << header << u"set new"_s << true;
+        QTest::addRow("%s set to same text", name.constData())
+            << header << u"set same"_s << false;
+    }
+    QTest::newRow("t_Menu typed") << u"t_Menu"_s << u"type"_s << false;
+    QTest::newRow("t_Link typed") << u"t_Link"_s << u"type"_s << false;
+}
+
+void TestMainWindow::headerEditsMarkModified()
+{
+    QFETCH(QString, editName);
+    QFETCH(QString, change);
+    QFETCH(bool, modified);
+
+    Window w;
+    QLineEdit *edit = w.edit(editName);
+    QSignalSpy changes(edit, &QLineEdit::textChanged);
+    QVERIFY(!Modified);
+    if (change == u"type"_s)
+        QTest::keyClick(edit, Qt::Key_X);
+    else if (change == u"set new"_s)
+        edit->setText(edit->text() + u"1"_s);
+    else
+        edit->setText(edit->text());
+    QCOMPARE(Modified, modified);
+    QCOMPARE(changes.size(), change == u"set same"_s ? 0 : 1);
+}
+
+// The item follows the list only when the user can see or trigger it: when
+// the File menu opens and when a File-menu shortcut is pressed.
+void TestMainWindow::createMenuEnabledWhenTheMenuOpensOrAShortcutIsPressed()
+{
+    QTemporaryDir dir;
+    Window w;
+    QAction *createMenu = w.action(u"mnuFile_CreateMenu"_s);
+
+    w.press(Qt::Key_F9);
+    QVERIFY(w.dialogs.fileRequests.isEmpty());
+
+    w.addElement(u"Home"_s, u"index.html"_s);
+    w.openFileMenu();
+    QVERIFY(createMenu->isEnabled());
+
+    w.clickRow(0);
+    w.click(u"btn_Delete"_s);
+    QVERIFY(createMenu->isEnabled());
+    w.openFileMenu();
+    QVERIFY(!createMenu->isEnabled());
+
+    // F9 straight after adding, without opening the menu.
+    w.addElement(u"Home"_s, u"index.html"_s);
+    w.press(Qt::Key_F9);
+    QCOMPARE(w.dialogs.fileRequests.size(), 3);
+
+    // And F9 straight after deleting the last element finds it disabled.
+    w.clickRow(0);
+    w.click(u"btn_Delete"_s);
+    w.press(Qt::Key_F9);
+    QCOMPARE(w.dialogs.fileRequests.size(), 3);
+    QVERIFY(!createMenu->isEnabled());
+}
+
+// The answers to the three dialogs (empty: cancel) and which file ends up
+// holding which text: m markup, s style sheet, b behaviour script.
+void TestMainWindow::createMenuDialogs_data()
+{
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QStringList>("expected"); // "file=m|s|b"
+
+    QTest::newRow("all cancelled") << QStringList{QString(), QString(), QString()}
+                                   << QStringList{};
+    QTest::newRow("style sheet cancelled")
+        << QStringList{u"1.js"_s, QString(), u"3.js"_s} << QStringList{u"1.js=m"_s, u"3.js=b"_s};
+    QTest::newRow("same file twice keeps the later text")
+        << QStringList{u"x.js"_s, u"y.css"_s, u"x.js"_s}
+        << QStringList{u"x.js=b"_s, u"y.css=s"_s};
+}
+
+void TestMainWindow::createMenuDialogs()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(QStringList, expected);
+
+    QTemporaryDir dir;
+    Window w;
+    w.addElement(u"Home"_s, u"index.html"_s);
+    w.clickRow(0);
+    w.edit(u"t_MenuNAME_ID"_s)->setText(u"Top"_s);
+    Modified = false;
+
+    for (const QString &answer : answers)
+        w.dialogs.fileAnswers << (answer.isEmpty() ? QString() : dir.filePath(answer));
+    w.press(Qt::Key_F9);
+    QCOMPARE(w.dialogs.fileRequests.size(), 3);
+
+    MenuDocument document;
+    document.NAME_ID = u"Top"_s;
+    document.elements = w.rows();
+    const QHash<QString, QByteArray> texts = {
+        {u"m"_s, TextListBytes(MenuMarkupScript(document))},
+        {u"s"_s, TextListBytes(MenuStyleSheet())},
+        {u"b"_s, TextListBytes(MenuBehaviourScript(u"Top"_s))},
+    };
+    QStringList written = QDir(dir.path()).entryList(QDir::Files);
+    QCOMPARE(written.size(), expected.size());
+    for (const QString &entry : expected) {
+        const QString file = entry.section(u'=', 0, 0);
+        QCOMPARE(FileBytes(dir.filePath(file)), texts.value(entry.section(u'=', 1)));
+    }
+    QVERIFY(!Modified);
+    QCOMPARE(w.selectedRow(), 0);
+    QVERIFY(w.dialogs.errors.isEmpty());
+}
+
+// Each dialog shows the path confirmed last in it; a cancelled dialog keeps
+// its previous path. A second run replaces the files without a question.
+void TestMainWindow::createMenuRemembersPaths()
+{
+    QTemporaryDir dir;
+    Window w;
+    w.addElement(u"Home"_s, u"index.html"_s);
+    const QStringList first = {dir.filePath(u"a.js"_s), dir.filePath(u"a.css"_s),
+                               dir.filePath(u"b.js"_s)};
+    w.dialogs.fileAnswers = first;
+    w.press(Qt::Key_F9);
+
+    w.addElement(u"News"_s, u"news.html"_s);
+    w.dialogs.fileAnswers = {first.at(0), QString(), first.at(2)};
+    w.press(Qt::Key_F9);
+    w.dialogs.fileAnswers = {QString(), QString(), QString()};
+    w.press(Qt::Key_F9);
+
+    QCOMPARE(w.dialogs.fileRequests.size(), 9);
+    for (int i = 3; i < 9; ++i)
+        QCOMPARE(w.dialogs.fileRequests.at(i).FileName, first.at(i % 3));
+    MenuDocument document;
+    document.elements = w.rows();
+    QCOMPARE(FileBytes(first.at(0)), TextListBytes(MenuMarkupScript(document)));
+}
+
+void TestMainWindow::createMenuStopsAtAFailedWrite_data()
+{
+    QTest::addColumn<int>("failing");
+    QTest::newRow("markup script") << 0;
+    QTest::newRow("style sheet") << 1;
+    QTest::newRow("behaviour script") << 2;
+}
+
+// A file that cannot be written is reported and ends the command: the later
+// dialogs do not appear, files written before stay.
+void TestMainWindow::createMenuStopsAtAFailedWrite()
+{
+    QFETCH(int, failing);
+
+    QTemporaryDir dir;
+    Window w;
+    w.addElement(u"Home"_s, u"index.html"_s);
+    QStringList answers = {dir.filePath(u"m.js"_s), dir.filePath(u"s.css"_s),
+                           dir.filePath(u"b.js"_s)};
+    const QString unwritable = dir.filePath(u"no such folder/file.js"_s);
+    answers[failing] = unwritable;
+    w.dialogs.fileAnswers = answers;
+    Modified = false;
+
+    w.press(Qt::Key_F9);
+
+    QCOMPARE(w.dialogs.fileRequests.size(), failing + 1);
+    QCOMPARE(w.dialogs.errors, QStringList{u"Невозможно записать файл\r\n"_s + unwritable});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), failing);
+    QVERIFY(!Modified);
+}
+
+// Qt's own dialogs, as the user gets them: captions, filters, suffixes, the
+// starting folder, the prefilled path and the error box.
+void TestMainWindow::realFileDialogsAndErrorBox()
+{
+    QTemporaryDir dir;
+    TStandardDialogs dialogs;
+    TMain main(&dialogs);
+    main.show();
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    main.findChild<QLineEdit *>(u"t_Menu"_s)->setText(u"Home"_s);
+    main.btn_AddClick();
+
+    QStringList seen;
+    const auto describe = [&seen](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        seen << dialog->windowTitle() + u'|' + dialog->nameFilters().join(u';') + u'|'
+                    + dialog->defaultSuffix() + u'|'
+                    + (dialog->testOption(QFileDialog::DontConfirmOverwrite) ? u"no"_s : u"ask"_s)
+                    + u'|' + dialog->directory().absolutePath() + u'/' + u'|'
+                    + dialog->findChild<QLineEdit *>(u"fileNameEdit"_s)->text();
+    };
+    // The name is put in without typing: the completer's list, which would
+    // pop up over it, is Qt's business, not ours.
+    const auto type = [](QWidget *modal, const QString &path) {
+        modal->findChild<QLineEdit *>(u"fileNameEdit"_s)->setText(path);
+        QTest::keyClick(modal->findChild<QLineEdit *>(u"fileNameEdit"_s), Qt::Key_Return);
+    };
+    const auto cancel = [](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Escape); };
+
+    // Names typed without an extension get the dialog's default one.
+    {
+        ModalScript script({
+            [&](QWidget *m) { describe(m); type(m, dir.filePath(u"markup"_s)); },
+            [&](QWidget *m) { describe(m); cancel(m); },
+            [&](QWidget *m) { describe(m); type(m, dir.filePath(u"behaviour"_s)); },
+        });
+        main.mnuFile_CreateMenuClick();
+        QVERIFY(script.finished());
+    }
+    const QString start = QCoreApplication::applicationDirPath() + u'/';
+    QCOMPARE(seen, (QStringList{
+                       u"Save As|Сценарий JavaScript (*.js)|js|no|"_s + start + u'|',
+                       u"Save As|Таблица стилей (*.css)|css|no|"_s + start + u'|',
+                       u"Save As|Сценарий JavaScript (*.js)|js|no|"_s + start + u'|',
+                   }));
+    QVERIFY(QFile::exists(dir.filePath(u"markup.js"_s)));
+    QVERIFY(QFile::exists(dir.filePath(u"behaviour.js"_s)));
+
+    // The next time the markup dialog opens where its file is, with its name
+    // filled in; a write that fails shows the error box and ends the command.
+    seen.clear();
+    QString error;
+    {
+        const QString blocked = dir.filePath(u"markup.js/x.js"_s);
+        ModalScript script({
+            [&](QWidget *m) { describe(m); type(m, blocked); },
+            [&](QWidget *m) {
+                auto *box = qobject_cast<QMessageBox *>(m);
+                QVERIFY(box);
+                QCOMPARE(box->windowTitle(), u"Error"_s);
+                QCOMPARE(box->icon(), QMessageBox::Critical);
+                QCOMPARE(box->text(), u"Невозможно записать файл\r\n"_s + blocked);
+                QCOMPARE(box->buttons().size(), 1);
+                QCOMPARE(box->button(QMessageBox::Ok)->text(), u"OK"_s);
+                error = box->text();
+                QTest::keyClick(box, Qt::Key_Return);
+            },
+        });
+        main.mnuFile_CreateMenuClick();
+        QVERIFY(script.finished());
+    }
+    QCOMPARE(seen, QStringList{u"Save As|Сценарий JavaScript (*.js)|js|no|"_s + dir.path()
+                               + u"/|markup.js"_s});
+    QVERIFY(!error.isEmpty());
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

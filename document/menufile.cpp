@@ -28,6 +28,14 @@ MenuDocument MenuDocumentFromLines(const QStringList &lines)
         const QString &line = lines.at(i);
         if (line.isEmpty())
             continue;
+        // Most lines are already what parsing and composing would make of
+        // them (the separator, and the first "}" as the last character): keep
+        // those as they are, sharing their text instead of copying it thrice.
+        if (line.endsWith(u'}') && line.indexOf(u'}') == line.size() - 1
+            && line.indexOf(ElementSeparator) >= 0) {
+            document.elements.append(line);
+            continue;
+        }
         QString caption;
         QString link;
         switch (ParseElementLine(line, caption, link)) {

@@ -64,19 +64,38 @@ QString AddPreviewPage(GenerateRequest &request, const QString &pagePath)
                                            &defaults.behaviourPath};
     if (pagePath == u"-"_s)
         return u"--page cannot write to standard output"_s;
-    const auto absolute = [](const QString &path) {
-        return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    };
-    const QString page = absolute(pagePath);
     for (int i = 0; i < 3; ++i) {
         if (paths[i]->isEmpty())
             *paths[i] = *defaultPaths[i];
         if (*paths[i] == u"-"_s)
             return u"--page cannot be combined with \"-\": the page refers to files on disk"_s;
-        if (absolute(*paths[i]) == page)
-            return u"--page names the same file as another output"_s;
     }
     request.pagePath = pagePath;
+    return {};
+}
+
+QString CheckDistinctFiles(const GenerateRequest &request)
+{
+    // The same file reached by another spelling, or through a symbolic link,
+    // counts as the same file.
+    const auto identity = [](const QString &path) {
+        const QFileInfo info(path);
+        const QString canonical = info.canonicalFilePath();
+        return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+    };
+    const QString menu = identity(request.menuPath);
+    QStringList seen;
+    for (const QString &path : {request.markupPath, request.stylePath, request.behaviourPath,
+                                request.pagePath}) {
+        if (path.isEmpty() || path == u"-"_s)
+            continue;
+        const QString file = identity(path);
+        if (file == menu)
+            return u"an output names the menu file itself: "_s + QDir::toNativeSeparators(path);
+        if (seen.contains(file))
+            return u"two outputs name the same file: "_s + QDir::toNativeSeparators(path);
+        seen.append(file);
+    }
     return {};
 }
 

@@ -26,8 +26,12 @@ GenerateRequest DefaultGenerateRequest(const QString &menuPath);
 // Adds the preview page at pagePath to a request. The page needs all three
 // files on disk, so an output left out is given its default place beside the
 // menu file. Returns a usage error text, or an empty string when the request
-// is sound: no output may be "-", and the page may not be one of the three.
+// is sound: no output may be "-".
 QString AddPreviewPage(GenerateRequest &request, const QString &pagePath);
+
+// A usage problem when an output would overwrite the menu file or another
+// output, else an empty text.
+QString CheckDistinctFiles(const GenerateRequest &request);
 
 // Reads the menu file and writes the requested files in the order markup,
 // style sheet, behaviour script, preview page. Stops at the first failure,

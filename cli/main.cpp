@@ -94,5 +94,8 @@ int main(int argc, char *argv[])
         if (!problem.isEmpty())
             return UsageError(parser, errors, problem);
     }
+    const QString clash = CheckDistinctFiles(request);
+    if (!clash.isEmpty())
+        return UsageError(parser, errors, clash);
     return RunGenerate(request, errors);
 }

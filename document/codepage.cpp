@@ -19,7 +19,10 @@ const QHash<char32_t, char> &EncodableCharacters()
     static const QHash<char32_t, char> table = [] {
         QHash<char32_t, char> result;
         QStringDecoder decoder(CodePageName);
-        Q_ASSERT(decoder.isValid());
+        // Without the code page every file would be read as empty and written
+        // without its text: better not to run at all.
+        if (!decoder.isValid())
+            qFatal("The Windows-1251 text converter is not available in this Qt build");
         for (int byte = 1; byte < 256; ++byte) {
             const char c = char(byte);
             const QString decoded = decoder.decode(QByteArrayView(&c, 1));
@@ -57,6 +60,8 @@ QByteArray EncodeCp1251(QStringView text)
             && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
             cp = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
             width = 2;
+        } else if (QChar::isSurrogate(cp)) {
+            cp = QChar::ReplacementCharacter; // half a character stands for nothing
         }
         if (!IsCp1251Encodable(cp)) {
             flushRun(i);
@@ -72,5 +77,7 @@ QByteArray EncodeCp1251(QStringView text)
 QString DecodeCp1251(QByteArrayView bytes)
 {
     QStringDecoder decoder(CodePageName);
+    if (!decoder.isValid())
+        qFatal("The Windows-1251 text converter is not available in this Qt build");
     return decoder.decode(bytes);
 }

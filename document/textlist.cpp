@@ -73,6 +73,12 @@ bool SaveFileBytes(const QString &path, const QByteArray &bytes, QString *errorS
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
         return fail(info.isDir() ? u"Is a folder"_s : u"Not a regular file"_s);
+    // A file nobody may write is read-only by its owner's choice, even for an
+    // administrator whom the system would let replace it.
+    constexpr QFile::Permissions AnyWrite =
+        QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther;
+    if (info.exists() && !(info.permissions() & AnyWrite))
+        return fail(u"The file is read-only"_s);
 
     // Unbuffered, so that a short write (a full disk) shows up here: a write
     // error met while QSaveFile flushes its own buffer on commit() can go

@@ -1,12 +1,14 @@
 #include "behaviourscript.h"
 
 #include "banner.h"
+#include "scripttext.h"
 #include "document/textlist.h"
 
 using namespace Qt::StringLiterals;
 
-QStringList MenuBehaviourScript(const QString &name)
+QStringList MenuBehaviourScript(const QString &menuName)
 {
+    const QString name = ScriptIdentifier(menuName);
     // Several lines end in a blank on purpose; the file keeps them.
     // The toggle tests for "not visible" rather than "hidden": the DIV's
     // inline style is empty until a script sets it (the style sheet is what

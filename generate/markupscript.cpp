@@ -1,33 +1,13 @@
 #include "markupscript.h"
 
 #include "banner.h"
+#include "scripttext.h"
 #include "document/elementline.h"
 #include "document/textlist.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Text inside the script's single-quoted string literal.
-QString ScriptString(const QString &value)
-{
-    if (!value.contains(u'\\') && !value.contains(u'\''))
-        return value;
-    QString result = value;
-    result.replace(u'\\', u"\\\\"_s);
-    result.replace(u'\'', u"\\'"_s);
-    return result;
-}
-
-// Text inside a double-quoted HTML attribute that itself stands inside the
-// script's string literal.
-QString AttributeInScriptString(const QString &value)
-{
-    QString result = ScriptString(value);
-    if (result.contains(u'"'))
-        result.replace(u'"', u"&quot;"_s);
-    return result;
-}
 
 QString ElementBlock(const QString &caption, const QString &link)
 {
@@ -46,8 +26,9 @@ QString ElementBlock(const QString &caption, const QString &link)
 QStringList MenuMarkupScript(const MenuDocument &document)
 {
     const QString name = AttributeInScriptString(document.NAME_ID);
+    const QString identifier = ScriptIdentifier(document.NAME_ID);
     const QString opening = GeneratorBanner()
-        + u's' + document.NAME_ID + u" = '<DIV ID=\""_s + name + u"\" NAME=\""_s + name
+        + u's' + identifier + u" = '<DIV ID=\""_s + name + u"\" NAME=\""_s + name
         + u"\" CLASS=\"menus_1\" ONMOUSEOUT=\"RequestHide()\" STYLE=\"left:"_s
         + AttributeInScriptString(document.LEFT) + u"; top:"_s + AttributeInScriptString(document.TOP)
         + u"\">' + \r\n"
@@ -65,6 +46,6 @@ QStringList MenuMarkupScript(const MenuDocument &document)
                   u"'</DIV>'\r\n"
                   u"\r\n"
                   u"document.write(s"_s
-                  + document.NAME_ID + u");"_s);
+                  + identifier + u");"_s);
     return script;
 }

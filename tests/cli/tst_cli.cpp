@@ -64,6 +64,7 @@ private slots:
     void stopsAtTheFirstFailedWrite();
     void usageErrors_data();
     void usageErrors();
+    void refusesToOverwriteTheMenu();
     void helpAndVersion();
 #ifdef Q_OS_UNIX
     void fullDisk();
@@ -174,6 +175,10 @@ void TestCli::usageErrors_data()
     QTest::newRow("unknown option") << QStringList{u"generate"_s, menu, u"--colour"_s};
     QTest::newRow("option without value") << QStringList{u"generate"_s, menu, u"--markup"_s};
     QTest::newRow("empty file name") << QStringList{u"generate"_s, menu, u"--style="_s};
+    // Outputs that would overwrite the menu or each other.
+    QTest::newRow("two outputs, one file")
+        << QStringList{u"generate"_s, menu, u"--markup"_s, u"x.js"_s, u"--behaviour"_s,
+                       u"./x.js"_s};
 }
 
 void TestCli::usageErrors()
@@ -183,6 +188,23 @@ void TestCli::usageErrors()
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.err.contains("Usage:"));
     QCOMPARE(run.out, QByteArray());
+}
+
+void TestCli::refusesToOverwriteTheMenu()
+{
+    QTemporaryDir dir;
+    const QString menu = dir.filePath(u"Menu1.hmu"_s);
+    QVERIFY(QFile::copy(QStringLiteral(TEST_DATA_DIR "/Menu1.hmu"), menu));
+    const QByteArray before = ReadAll(menu);
+    QVERIFY(QFile::link(menu, dir.filePath(u"link.hmu"_s)));
+
+    for (const QString &output : {menu, dir.filePath(u"./sub/../Menu1.hmu"_s),
+                                  dir.filePath(u"link.hmu"_s)}) {
+        const Run run = RunCli({u"generate"_s, menu, u"--style"_s, output});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY(run.err.contains("menu file"));
+        QCOMPARE(ReadAll(menu), before);
+    }
 }
 
 void TestCli::helpAndVersion()

@@ -190,6 +190,7 @@ void TestTextList::saveReplacesAndRefuses_data()
     QTest::addColumn<bool>("succeeds");
 
     QTest::newRow("existing file replaced") << u"old.txt"_s << true;
+    QTest::newRow("read-only file, even for an administrator") << u"readonly.txt"_s << false;
     QTest::newRow("missing folder") << u"no/such/folder/x.txt"_s << false;
     QTest::newRow("folder as target") << u"folder"_s << false;
 #ifdef Q_OS_UNIX
@@ -206,6 +207,9 @@ void TestTextList::saveReplacesAndRefuses()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     WriteBytes(dir.filePath(u"old.txt"_s), "old bytes");
+    WriteBytes(dir.filePath(u"readonly.txt"_s), "read-only bytes");
+    QVERIFY(QFile::setPermissions(dir.filePath(u"readonly.txt"_s),
+                                  QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     QVERIFY(QDir(dir.path()).mkdir(u"folder"_s));
 #ifdef Q_OS_UNIX
     QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(u"fifo"_s)).constData(), 0600), 0);
@@ -225,13 +229,14 @@ void TestTextList::saveReplacesAndRefuses()
     if (target != u"old.txt"_s)
         QCOMPARE(ReadAll(dir.filePath(u"old.txt"_s)), QByteArray("old bytes"));
     QVERIFY(QFileInfo(dir.filePath(u"folder"_s)).isDir());
+    QCOMPARE(ReadAll(dir.filePath(u"readonly.txt"_s)), QByteArray("read-only bytes"));
 #ifdef Q_OS_UNIX
     struct stat st;
     QCOMPARE(::stat(QFile::encodeName(dir.filePath(u"fifo"_s)).constData(), &st), 0);
     QVERIFY(S_ISFIFO(st.st_mode));
 #endif
     // No temporary file is left behind.
-    QStringList expected{u"folder"_s, u"old.txt"_s};
+    QStringList expected{u"folder"_s, u"old.txt"_s, u"readonly.txt"_s};
 #ifdef Q_OS_UNIX
     expected.prepend(u"fifo"_s);
 #endif

@@ -150,6 +150,14 @@ void TestGenerators::markupEscaping_data()
            u"ONMOUSEOUT=\"RequestHide()\" STYLE=\"left:1&quot;; top:2\\'\">' + "_s;
     QTest::newRow("name in the closing call stays as typed")
         << Doc(u"M'"_s, u"0"_s, u"0"_s) << u"document.write(sM');"_s;
+    // In code, a character reference would be a syntax error; a \u escape
+    // names the same variable.
+    QTest::newRow("name outside the code page, in code")
+        << Doc(u"Menü"_s, u"0"_s, u"0"_s) << u"document.write(sMen\\u00fc);"_s;
+    QTest::newRow("name outside the code page, in attributes")
+        << Doc(u"Menü"_s, u"0"_s, u"0"_s)
+        << u"sMen\\u00fc = '<DIV ID=\"Men&#252;\" NAME=\"Men&#252;\" CLASS=\"menus_1\" "
+           u"ONMOUSEOUT=\"RequestHide()\" STYLE=\"left:0; top:0\">' + "_s;
 }
 
 void TestGenerators::markupEscaping()
@@ -213,6 +221,10 @@ void TestGenerators::behaviourDependsOnlyOnName()
                            "  else \r\n"
                            "    Menu1.style.visibility = \"hidden\";\r\n"));
     QCOMPARE(bytes.count(" \r\n"), 7);
+
+    const QByteArray escaped = TextListBytes(MenuBehaviourScript(u"Menü\U0001D49C"_s));
+    QVERIFY(escaped.contains("function ShowMen\\u00fc\\u{1d49c}() {\r\n"));
+    QVERIFY(escaped.contains("  Men\\u00fc\\u{1d49c}.style.visibility = \"hidden\";\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestGenerators)

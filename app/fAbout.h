@@ -2,12 +2,34 @@
 
 #include <QDialog>
 
-// The About window: created once at start-up, shown modally from the File
-// menu.
+#include <memory>
+
+class TDialogs;
+
+namespace Ui {
+class TAbout;
+}
+
+// The About window: the program's picture, name, copyright notice and web
+// site. Created once at start-up and shown modally from the File menu; Esc
+// and Enter close it, and its title bar has no close box.
 class TAbout : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TAbout(QWidget *parent = nullptr);
+    // dialogs shows the error of a failed web launch; it must outlive the window.
+    explicit TAbout(TDialogs *dialogs, QWidget *parent = nullptr);
+    ~TAbout() override;
+
+public slots:
+    void l_WebSiteClick();
+    void btn_CloseClick();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    std::unique_ptr<Ui::TAbout> ui;
+    TDialogs *dialogs;
 };

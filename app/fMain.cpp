@@ -8,9 +8,11 @@
 #include "document/menudocument.h"
 #include "document/menufile.h"
 #include "document/textlist.h"
+#include "generate/banner.h"
 #include "generate/behaviourscript.h"
 #include "generate/markupscript.h"
 #include "generate/stylesheet.h"
+#include "shell/shelllaunch.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -21,6 +23,10 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QWindow>
+#if QT_CONFIG(sessionmanager)
+#include <QGuiApplication>
+#include <QSessionManager>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -28,6 +34,8 @@ QString ProgramDir;
 bool Modified = false;
 
 namespace {
+
+const QString SaveChangesQuestion = u"Данный файл изменен. Сохранить изменения?"_s;
 
 // The failure texts name the file on a line of its own.
 QString FileFailureText(const QString &what, const QString &path)
@@ -99,6 +107,18 @@ TMain::TMain(TDialogs *dialogs, QWidget *parent)
     // as opening the menu does (see eventFilter).
     qApp->installEventFilter(this);
 
+#if QT_CONFIG(sessionmanager)
+    // The session ending is one more way of closing the window.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
+        if (!isVisible() || !manager.allowsInteraction())
+            return;
+        const bool canClose = FormCloseQuery();
+        manager.release();
+        if (!canClose)
+            manager.cancel();
+    });
+#endif
+
     FormCreate();
 }
 
@@ -132,8 +152,34 @@ void TMain::mnuFileClick()
 
 // --- Document commands ------------------------------------------------------
 
+// Asks whether to save the unsaved changes; "Yes" runs the Save command
+// (which may show the Save As dialog) before the answer is returned.
+QMessageBox::StandardButton TMain::AskToSaveChanges()
+{
+    const QMessageBox::StandardButton answer = dialogs->Confirm(this, SaveChangesQuestion);
+    if (answer == QMessageBox::Yes)
+        mnuFile_SaveClick();
+    return answer;
+}
+
+// The first part of New and Open: true when the command may go on, that is
+// when no unsaved changes are left or the user chose to drop them.
+bool TMain::ConfirmSaveChanges()
+{
+    if (Modified) {
+        const QMessageBox::StandardButton answer = AskToSaveChanges();
+        if (answer == QMessageBox::Cancel)
+            return false;
+        if (answer == QMessageBox::No)
+            Modified = false;
+    }
+    return !Modified;
+}
+
 void TMain::mnuFile_NewClick()
 {
+    if (!ConfirmSaveChanges())
+        return;
     ui->t_Menu->clear();
     ui->t_Link->clear();
     ShowDocument(DefaultMenuDocument());
@@ -143,14 +189,42 @@ void TMain::mnuFile_NewClick()
 
 void TMain::mnuFile_OpenClick()
 {
+    if (!ConfirmSaveChanges())
+        return;
+    if (!ExecuteFileDialog(*dialogs, this, dOpen))
+        return;
+    MenuDocument document;
+    if (!LoadMenuFile(dOpen.FileName, &document)) {
+        dialogs->ShowError(this, FileFailureText(u"Невозможно открыть файл"_s, dOpen.FileName));
+        return;
+    }
+    ShowDocument(document);
+    dSave.FileName.clear();
+    Modified = false;
 }
 
 void TMain::mnuFile_SaveClick()
 {
+    if (dSave.FileName.isEmpty())
+        mnuFile_SaveAsClick();
+    else
+        SaveDocumentTo(dSave.FileName);
 }
 
 void TMain::mnuFile_SaveAsClick()
 {
+    if (ExecuteFileDialog(*dialogs, this, dSave))
+        SaveDocumentTo(dSave.FileName);
+}
+
+// A save that fails is not counted as saved: Modified stays as it was, so
+// the commands that asked for the save stop instead of dropping the changes.
+void TMain::SaveDocumentTo(const QString &path)
+{
+    if (SaveMenuFile(path, ShownDocument()))
+        Modified = false;
+    else
+        dialogs->ShowError(this, FileFailureText(u"Невозможно сохранить файл"_s, path));
 }
 
 void TMain::mnuFile_ExitClick()
@@ -160,7 +234,13 @@ void TMain::mnuFile_ExitClick()
 
 bool TMain::FormCloseQuery()
 {
-    return true;
+    if (!Modified)
+        return true;
+    // "No" closes without saving and leaves Modified as it is.
+    const QMessageBox::StandardButton answer = AskToSaveChanges();
+    if (answer == QMessageBox::Cancel)
+        return false;
+    return answer == QMessageBox::No || !Modified;
 }
 
 void TMain::closeEvent(QCloseEvent *event)
@@ -197,6 +277,8 @@ bool TMain::WriteGeneratedFile(TFileDialog &dialog, const QStringList &text)
 
 void TMain::mnuFile_OnLineHelpClick()
 {
+    OpenWebResource(HelpPageAddress(), WebResourceLoadFailed.toString(),
+                    [this](const QString &text) { dialogs->ShowError(this, text); });
 }
 
 void TMain::mnuFile_AboutClick()

@@ -75,6 +75,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QMessageBox::StandardButton AskToSaveChanges();
+    bool ConfirmSaveChanges();
+    void SaveDocumentTo(const QString &path);
     bool WriteGeneratedFile(TFileDialog &dialog, const QStringList &text);
     void ShowDocument(const MenuDocument &document);
     MenuDocument ShownDocument() const;

@@ -17,7 +17,7 @@ int main(int argc, char *argv[])
 
     TStandardDialogs dialogs;
     TMain Main(&dialogs);
-    TAbout About(&Main);
+    TAbout About(&dialogs, &Main);
     Main.SetAbout(&About);
     Main.show();
     return application.exec();

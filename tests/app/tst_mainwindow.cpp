@@ -1,177 +1,27 @@
 // The main window driven as a user drives it: keys and clicks on the real
-// widgets, modal dialogs answered by a script (and, in a few tests, by
-// driving Qt's real dialogs).
+// widgets, modal dialogs answered by a script (and, in one test, Qt's real
+// dialogs driven).
 
-#include "scripteddialogs.h"
+#include "windowfixture.h"
 
-#include "app/fMain.h"
 #include "document/menudocument.h"
 #include "document/textlist.h"
 #include "generate/behaviourscript.h"
 #include "generate/markupscript.h"
 #include "generate/stylesheet.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPointer>
-#include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <QtTest>
-
-#include <functional>
-#include <memory>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// A main window with scripted dialogs, shown and active so that shortcuts
-// and keys reach it.
-struct Window
-{
-    TScriptedDialogs dialogs;
-    std::unique_ptr<TMain> main;
-
-    Window()
-        : main(std::make_unique<TMain>(&dialogs))
-    {
-        main->show();
-        main->activateWindow();
-        if (!QTest::qWaitForWindowActive(main.get()))
-            qWarning("main window did not become active");
-    }
-
-    template<class T>
-    T *get(const QString &name) const
-    {
-        T *child = main->findChild<T *>(name);
-        if (!child)
-            qFatal("no control %s", qPrintable(name));
-        return child;
-    }
-    QLineEdit *edit(const QString &name) const { return get<QLineEdit>(name); }
-    QListWidget *list() const { return get<QListWidget>(u"lb_Elements"_s); }
-    QAction *action(const QString &name) const { return get<QAction>(name); }
-
-    void click(const QString &button) const
-    {
-        QTest::mouseClick(get<QPushButton>(button), Qt::LeftButton);
-    }
-
-    QStringList rows() const
-    {
-        QStringList result;
-        for (int row = 0; row < list()->count(); ++row)
-            result << list()->item(row)->text();
-        return result;
-    }
-
-    int selectedRow() const
-    {
-        const QList<QListWidgetItem *> selected = list()->selectedItems();
-        return selected.isEmpty() ? -1 : list()->row(selected.first());
-    }
-
-    // Types a caption and a link and presses "Добавить", as a user does.
-    void addElement(const QString &caption, const QString &link) const
-    {
-        edit(u"t_Menu"_s)->clear();
-        edit(u"t_Link"_s)->clear();
-        QTest::keyClicks(edit(u"t_Menu"_s), caption);
-        QTest::keyClicks(edit(u"t_Link"_s), link);
-        click(u"btn_Add"_s);
-    }
-
-    void clickRow(int row) const
-    {
-        QListWidget *box = list();
-        const QRect rect = box->visualItemRect(box->item(row));
-        QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, rect.center());
-    }
-
-    void press(QKeyCombination key) const
-    {
-        QWidget *focus = QApplication::focusWidget();
-        QTest::keyClick(focus ? focus : main.get(), key.key(), key.keyboardModifiers());
-    }
-
-    // Opens the File menu with the mouse, as a user does, and closes it again.
-    void openFileMenu() const
-    {
-        QMenuBar *bar = get<QMenuBar>(u"MainMenu1"_s);
-        QMenu *file = get<QMenu>(u"mnuFile"_s);
-        QTest::mouseClick(bar, Qt::LeftButton, {},
-                          bar->actionGeometry(file->menuAction()).center());
-        QTRY_VERIFY(file->isVisible());
-        file->close();
-    }
-};
-
-QByteArray FileBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return file.readAll();
-}
-
-// Runs one action on each modal window that appears, in order, while the
-// code under test waits in the modal's event loop. Gives up (rejecting
-// whatever is modal) after a few seconds so that a missing dialog fails the
-// test instead of hanging it.
-class ModalScript : public QObject
-{
-public:
-    explicit ModalScript(QList<std::function<void(QWidget *)>> actions)
-        : actions(std::move(actions))
-    {
-        connect(&timer, &QTimer::timeout, this, &ModalScript::tick);
-        timer.start(20);
-    }
-
-    bool finished() const { return actions.isEmpty(); }
-
-private:
-    void tick()
-    {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || modal == handled || !modal->isVisible())
-            return giveUpLater(modal);
-        handled = modal;
-        waited = 0;
-        if (!actions.isEmpty())
-            actions.takeFirst()(modal);
-    }
-
-    void giveUpLater(QWidget *modal)
-    {
-        if (++waited < 250 || !modal)
-            return;
-        if (auto *dialog = qobject_cast<QDialog *>(modal))
-            dialog->reject();
-    }
-
-    QList<std::function<void(QWidget *)>> actions;
-    QTimer timer;
-    QPointer<QWidget> handled;
-    int waited = 0;
-};
-
-} // namespace
 
 class TestMainWindow : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void init() { Modified = true; }
+    // Each test starts the way the program does.
+    void init() { Modified = false; }
 
     void startsWithTheDefaultDocument();
     void fileMenuItemsAndShortcuts();
@@ -631,12 +481,9 @@ void TestMainWindow::realFileDialogsAndErrorBox()
 {
     QTemporaryDir dir;
     TStandardDialogs dialogs;
-    TMain main(&dialogs);
-    main.show();
-    main.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&main));
-    main.findChild<QLineEdit *>(u"t_Menu"_s)->setText(u"Home"_s);
-    main.btn_AddClick();
+    Window w(&dialogs);
+    TMain &main = *w.main;
+    w.addElement(u"Home"_s, QString());
 
     QStringList seen;
     const auto describe = [&seen](QWidget *modal) {

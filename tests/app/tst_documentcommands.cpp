@@ -1,0 +1,400 @@
+// New, Open, Save, Save As and closing, guarded by the save-changes prompt:
+// nothing the user typed is lost without being asked.
+
+#include "windowfixture.h"
+
+#include "document/menudocument.h"
+#include "document/menufile.h"
+
+#include <QFileDialog>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString SaveChanges = u"Данный файл изменен. Сохранить изменения?"_s;
+
+MenuDocument Loaded(const QString &path)
+{
+    MenuDocument document;
+    document.NAME_ID = u"<unread>"_s;
+    LoadMenuFile(path, &document);
+    return document;
+}
+
+MenuDocument Document(const QString &name, const QStringList &elements = {})
+{
+    MenuDocument document;
+    document.NAME_ID = name;
+    document.elements = elements;
+    return document;
+}
+
+} // namespace
+
+class TestDocumentCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { Modified = false; }
+
+    void promptGuardsUnsavedChanges_data();
+    void promptGuardsUnsavedChanges();
+    void saveAsThenOpenThenSave();
+    void openReplacesTheDocument();
+    void changesToTheEntryEditsNeverPrompt();
+    void unreadableFileOnOpen_data();
+    void unreadableFileOnOpen();
+    void failedSaveKeepsTheChanges();
+    void realDocumentDialogsAndConfirmBox();
+};
+
+// Each of New, Open and closing, with unsaved changes, for every answer to
+// the prompt and, after "Yes", the Save As dialog confirmed, cancelled or
+// confirmed on a place that cannot be written.
+void TestDocumentCommands::promptGuardsUnsavedChanges_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<QString>("saveAs"); // "save", "cancel", "fail" or "" (not asked)
+    QTest::addColumn<bool>("goesOn");
+    QTest::addColumn<bool>("saved");
+
+    for (const QString &command : {u"new"_s, u"open"_s, u"close"_s}) {
+        const QByteArray name = command.toLatin1();
+        QTest::addRow("%s, yes, saved", name.constData())
+            << command << QMessageBox::Yes << u"save"_s << true << true;
+        QTest::addRow("%s, yes, save as cancelled", name.constData())
+            << command << QMessageBox::Yes << u"cancel"_s << false << false;
+        QTest::addRow("%s, yes, save failed", name.constData())
+            << command << QMessageBox::Yes << u"fail"_s << false << false;
+        QTest::addRow("%s, no", name.constData())
+            << command << QMessageBox::No << QString() << true << false;
+        QTest::addRow("%s, cancel", name.constData())
+            << command << QMessageBox::Cancel << QString() << false << false;
+    }
+}
+
+void TestDocumentCommands::promptGuardsUnsavedChanges()
+{
+    QFETCH(QString, command);
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(QString, saveAs);
+    QFETCH(bool, goesOn);
+    QFETCH(bool, saved);
+
+    QTemporaryDir dir;
+    const QString other = dir.filePath(u"other.hmu"_s);
+    QVERIFY(SaveMenuFile(other, Document(u"Other"_s, {u"B   {b}"_s})));
+    const QString target = saveAs == u"fail"_s ? dir.filePath(u"none/changed.hmu"_s)
+                                               : dir.filePath(u"changed.hmu"_s);
+
+    Window w;
+    w.addElement(u"A"_s, u"a"_s);
+    QTest::keyClicks(w.edit(u"t_MenuNAME_ID"_s), u"X"_s);
+    QVERIFY(Modified);
+
+    w.dialogs.confirmAnswers = {answer};
+    if (!saveAs.isEmpty())
+        w.dialogs.fileAnswers << (saveAs == u"cancel"_s ? QString() : target);
+    if (command == u"open"_s && goesOn)
+        w.dialogs.fileAnswers << other;
+
+    if (command == u"new"_s)
+        w.action(u"mnuFile_New"_s)->trigger();
+    else if (command == u"open"_s)
+        w.press(QKeyCombination(Qt::ControlModifier, Qt::Key_O));
+    else
+        w.main->close();
+
+    QCOMPARE(w.dialogs.questions, QStringList{SaveChanges});
+    QCOMPARE(w.dialogs.fileAnswers, QStringList{}); // every dialog expected came
+    QCOMPARE(QFile::exists(target), saved);
+    if (saved)
+        QCOMPARE(Loaded(target), Document(u"Menu1X"_s, {u"A   {a}"_s}));
+    QCOMPARE(w.dialogs.errors,
+             saveAs == u"fail"_s ? QStringList{u"Невозможно сохранить файл\r\n"_s + target}
+                                 : QStringList{});
+
+    if (command == u"close"_s) {
+        QCOMPARE(w.main->isVisible(), !goesOn);
+        if (!goesOn)
+            QVERIFY(Modified);
+        return;
+    }
+    if (!goesOn) {
+        QCOMPARE(w.edit(u"t_MenuNAME_ID"_s)->text(), u"Menu1X"_s);
+        QCOMPARE(w.rows(), QStringList{u"A   {a}"_s});
+        QVERIFY(Modified);
+        return;
+    }
+    const MenuDocument expected =
+        command == u"new"_s ? DefaultMenuDocument() : Document(u"Other"_s, {u"B   {b}"_s});
+    QCOMPARE(w.edit(u"t_MenuNAME_ID"_s)->text(), expected.NAME_ID);
+    QCOMPARE(w.rows(), expected.elements);
+    QVERIFY(!Modified);
+    QCOMPARE(w.main->DocumentPath(), QString());
+}
+
+// Save As to A, Open B, Ctrl+S: the Save As dialog opens and A is not
+// touched. Along the way each dialog shows what it last confirmed.
+void TestDocumentCommands::saveAsThenOpenThenSave()
+{
+    QTemporaryDir dir;
+    const QString a = dir.filePath(u"a.hmu"_s);
+    const QString b = dir.filePath(u"b.hmu"_s);
+    QVERIFY(SaveMenuFile(b, Document(u"B"_s)));
+
+    Window w;
+    QTest::keyClicks(w.edit(u"t_MenuNAME_ID"_s), u"1"_s);
+    w.dialogs.fileAnswers = {a};
+    w.press(Qt::Key_F12);
+    QCOMPARE(w.main->DocumentPath(), a);
+    QVERIFY(!Modified);
+    const TFileDialog &saveAs = w.dialogs.fileRequests.at(0);
+    QCOMPARE(saveAs.Kind, TFileDialog::Save);
+    QCOMPARE(saveAs.Filter, u"HTML Menus (*.hmu)"_s);
+    QCOMPARE(saveAs.DefaultExt, u"hmu"_s);
+    QVERIFY(saveAs.OverwritePrompt);
+    QCOMPARE(saveAs.InitialDir, ProgramDir);
+
+    // With a path, Save writes there without a dialog.
+    QTest::keyClicks(w.edit(u"t_MenuNAME_ID"_s), u"2"_s);
+    w.press(QKeyCombination(Qt::ControlModifier, Qt::Key_S));
+    QCOMPARE(w.dialogs.fileRequests.size(), 1);
+    QCOMPARE(Loaded(a).NAME_ID, u"Menu112"_s);
+    QVERIFY(!Modified);
+    const QByteArray savedA = FileBytes(a);
+
+    w.dialogs.fileAnswers = {b};
+    w.press(QKeyCombination(Qt::ControlModifier, Qt::Key_O));
+    QCOMPARE(w.edit(u"t_MenuNAME_ID"_s)->text(), u"B"_s);
+    QCOMPARE(w.main->DocumentPath(), QString());
+    const TFileDialog &open = w.dialogs.fileRequests.at(1);
+    QCOMPARE(open.Kind, TFileDialog::Open);
+    QCOMPARE(open.Filter, u"HTML Menus (*.hmu)"_s);
+    QCOMPARE(open.DefaultExt, u"hmu"_s);
+    QCOMPARE(open.FileName, QString());
+
+    QTest::keyClicks(w.edit(u"t_LEFT"_s), u"5"_s);
+    w.press(QKeyCombination(Qt::ControlModifier, Qt::Key_S));
+    QCOMPARE(w.dialogs.fileRequests.size(), 3);
+    QCOMPARE(w.dialogs.fileRequests.at(2).Kind, TFileDialog::Save);
+    QCOMPARE(w.dialogs.fileRequests.at(2).FileName, QString());
+    QCOMPARE(FileBytes(a), savedA);
+    QVERIFY(Modified);
+
+    // "No" drops the changes as far as Modified goes, even when the open
+    // dialog is then cancelled; the open dialog keeps its own last name.
+    w.dialogs.confirmAnswers = {QMessageBox::No};
+    w.press(QKeyCombination(Qt::ControlModifier, Qt::Key_O));
+    QCOMPARE(w.dialogs.fileRequests.at(3).FileName, b);
+    QCOMPARE(w.edit(u"t_LEFT"_s)->text(), u"05"_s);
+    QVERIFY(!Modified);
+}
+
+// Open replaces the header and the list, keeps what the entry edits hold,
+// and leaves a clean document that closes without a question. New clears
+// the entry edits.
+void TestDocumentCommands::openReplacesTheDocument()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"menu.hmu"_s);
+    MenuDocument file = Document(u"Site"_s, {u"Home   {index.html}"_s, u"News   {news.html}"_s});
+    file.LEFT = u"10"_s;
+    file.TOP = u"20"_s;
+    QVERIFY(SaveMenuFile(path, file));
+
+    Window w;
+    w.addElement(u"Old"_s, u"old.html"_s);
+    w.dialogs.confirmAnswers = {QMessageBox::No};
+    w.dialogs.fileAnswers = {path};
+    w.press(QKeyCombination(Qt::ControlModifier, Qt::Key_O));
+
+    QCOMPARE(w.rows(), file.elements);
+    QCOMPARE(w.edit(u"t_MenuNAME_ID"_s)->text(), u"Site"_s);
+    QCOMPARE(w.edit(u"t_LEFT"_s)->text(), u"10"_s);
+    QCOMPARE(w.edit(u"t_TOP"_s)->text(), u"20"_s);
+    QCOMPARE(w.edit(u"t_Menu"_s)->text(), u"Old"_s);
+    QCOMPARE(w.edit(u"t_Link"_s)->text(), u"old.html"_s);
+    QCOMPARE(w.selectedRow(), -1);
+    QVERIFY(!Modified);
+
+    w.action(u"mnuFile_New"_s)->trigger();
+    QCOMPARE(w.edit(u"t_Menu"_s)->text(), QString());
+    QCOMPARE(w.edit(u"t_Link"_s)->text(), QString());
+    QCOMPARE(w.rows(), QStringList{});
+
+    w.action(u"mnuFile_Exit"_s)->trigger();
+    QVERIFY(!w.main->isVisible());
+    QCOMPARE(w.dialogs.questions.size(), 1);
+}
+
+void TestDocumentCommands::changesToTheEntryEditsNeverPrompt()
+{
+    Window w;
+    QTest::keyClicks(w.edit(u"t_Menu"_s), u"Home"_s);
+    QTest::keyClicks(w.edit(u"t_Link"_s), u"index.html"_s);
+    w.action(u"mnuFile_New"_s)->trigger();
+    QTest::keyClicks(w.edit(u"t_Menu"_s), u"Home"_s);
+    w.dialogs.fileAnswers = {QString()};
+    w.press(QKeyCombination(Qt::ControlModifier, Qt::Key_O));
+    w.main->close();
+    QVERIFY(w.dialogs.questions.isEmpty());
+    QVERIFY(!w.main->isVisible());
+}
+
+void TestDocumentCommands::unreadableFileOnOpen_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("missing file") << u"missing.hmu"_s;
+    QTest::newRow("a folder") << u"folder.hmu"_s;
+}
+
+// The document, its path and Modified stay as they were; the user is told.
+void TestDocumentCommands::unreadableFileOnOpen()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(u"folder.hmu"_s));
+    const QString saved = dir.filePath(u"saved.hmu"_s);
+    const QString bad = dir.filePath(name);
+
+    Window w;
+    w.addElement(u"Home"_s, u"index.html"_s);
+    w.dialogs.fileAnswers = {saved, bad};
+    w.press(Qt::Key_F12);
+    QVERIFY(!Modified);
+    w.press(QKeyCombination(Qt::ControlModifier, Qt::Key_O));
+
+    QCOMPARE(w.dialogs.errors, QStringList{u"Невозможно открыть файл\r\n"_s + bad});
+    QCOMPARE(w.rows(), QStringList{u"Home   {index.html}"_s});
+    QCOMPARE(w.edit(u"t_MenuNAME_ID"_s)->text(), u"Menu1"_s);
+    QCOMPARE(w.main->DocumentPath(), saved);
+    QVERIFY(!Modified);
+}
+
+// A save that fails keeps Modified, so closing still asks, and cancelling
+// the second Save As keeps the window open.
+void TestDocumentCommands::failedSaveKeepsTheChanges()
+{
+    QTemporaryDir dir;
+    const QString unwritable = dir.filePath(u"none/menu.hmu"_s);
+    Window w;
+    w.addElement(u"Home"_s, u"index.html"_s);
+    w.dialogs.fileAnswers = {unwritable};
+    w.press(QKeyCombination(Qt::ControlModifier, Qt::Key_S));
+    QCOMPARE(w.dialogs.errors, QStringList{u"Невозможно сохранить файл\r\n"_s + unwritable});
+    QVERIFY(Modified);
+
+    // Save now retries the chosen path; the user can pick another with Save As.
+    w.dialogs.confirmAnswers = {QMessageBox::Yes};
+    w.main->close();
+    QCOMPARE(w.dialogs.questions.size(), 1);
+    QCOMPARE(w.dialogs.errors.size(), 2);
+    QVERIFY(w.main->isVisible());
+    QVERIFY(Modified);
+}
+
+// Qt's own dialogs as the user gets them: the Confirm box (caption, icon,
+// buttons, Enter = Yes, Esc = Cancel), the document's Save As (default
+// extension, replace question) and Open (accepts a name that does not exist).
+void TestDocumentCommands::realDocumentDialogsAndConfirmBox()
+{
+    QTemporaryDir dir;
+    TStandardDialogs dialogs;
+    Window w(&dialogs);
+    TMain &main = *w.main;
+    QTest::keyClicks(w.edit(u"t_MenuNAME_ID"_s), u"X"_s);
+
+    QStringList seen;
+    const auto confirmBox = [&seen](QWidget *modal, Qt::Key key) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box);
+        QStringList buttons;
+        for (QAbstractButton *button : box->buttons())
+            buttons << button->text();
+        buttons.sort();
+        seen << box->windowTitle() + u'|' + box->text() + u'|' + buttons.join(u',') + u'|'
+                    + box->defaultButton()->text() + u'|' + box->escapeButton()->text();
+        QCOMPARE(box->icon(), QMessageBox::Question);
+        QTest::keyClick(box, key);
+    };
+    const auto fileDialog = [&seen](QWidget *modal, const QString &name, Qt::Key key) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        seen << dialog->windowTitle() + u'|' + dialog->nameFilters().join(u';') + u'|'
+                    + dialog->defaultSuffix();
+        auto *edit = dialog->findChild<QLineEdit *>(u"fileNameEdit"_s);
+        if (!name.isNull())
+            edit->setText(name);
+        QTest::keyClick(key == Qt::Key_Escape ? static_cast<QWidget *>(dialog) : edit, key);
+    };
+
+    // Esc cancels; Enter says Yes, which runs Save As; a name without an
+    // extension gets ".hmu".
+    {
+        ModalScript script({
+            [&](QWidget *m) { confirmBox(m, Qt::Key_Escape); },
+        });
+        main.mnuFile_NewClick();
+        QVERIFY(script.finished());
+    }
+    QCOMPARE(w.edit(u"t_MenuNAME_ID"_s)->text(), u"Menu1X"_s);
+    {
+        ModalScript script({
+            [&](QWidget *m) { confirmBox(m, Qt::Key_Return); },
+            [&](QWidget *m) { fileDialog(m, dir.filePath(u"doc"_s), Qt::Key_Return); },
+        });
+        main.mnuFile_NewClick();
+        QVERIFY(script.finished());
+    }
+    const QString confirm = u"Confirm|"_s + u"Данный файл изменен. Сохранить изменения?"_s
+                            + u"|&No,&Yes,Cancel|&Yes|Cancel"_s;
+    QCOMPARE(seen, (QStringList{confirm, confirm, u"Save As|HTML Menus (*.hmu)|hmu"_s}));
+    QCOMPARE(Loaded(dir.filePath(u"doc.hmu"_s)).NAME_ID, u"Menu1X"_s);
+    QCOMPARE(w.edit(u"t_MenuNAME_ID"_s)->text(), u"Menu1"_s);
+
+    // Save As on an existing file asks before replacing it.
+    seen.clear();
+    bool askedToReplace = false;
+    {
+        ModalScript script({
+            [&](QWidget *m) { fileDialog(m, dir.filePath(u"doc.hmu"_s), Qt::Key_Return); },
+            [&](QWidget *m) {
+                askedToReplace = qobject_cast<QMessageBox *>(m) != nullptr;
+                QTest::keyClick(m, Qt::Key_Escape);
+            },
+            [&](QWidget *m) { fileDialog(m, QString(), Qt::Key_Escape); },
+        });
+        main.mnuFile_SaveAsClick();
+        QVERIFY(script.finished());
+    }
+    QVERIFY(askedToReplace);
+    QCOMPARE(Loaded(dir.filePath(u"doc.hmu"_s)).NAME_ID, u"Menu1X"_s);
+
+    // Open takes a name that does not exist and then reports it.
+    seen.clear();
+    QString error;
+    {
+        ModalScript script({
+            [&](QWidget *m) { fileDialog(m, dir.filePath(u"nothing"_s), Qt::Key_Return); },
+            [&](QWidget *m) {
+                auto *box = qobject_cast<QMessageBox *>(m);
+                QVERIFY(box);
+                QCOMPARE(box->windowTitle(), u"Error"_s);
+                error = box->text();
+                QTest::keyClick(box, Qt::Key_Escape);
+            },
+        });
+        main.mnuFile_OpenClick();
+        QVERIFY(script.finished());
+    }
+    QCOMPARE(seen, QStringList{u"Open|HTML Menus (*.hmu)|hmu"_s});
+    QCOMPARE(error, u"Невозможно открыть файл\r\n"_s + dir.filePath(u"nothing.hmu"_s));
+}
+
+QTEST_MAIN(TestDocumentCommands)
+#include "tst_documentcommands.moc"

@@ -1,0 +1,208 @@
+#pragma once
+
+// What the window tests share: scripted answers to the modal dialogs, a main
+// window ready for keys and clicks, and a driver for Qt's real dialogs.
+
+#include "app/dialogs.h"
+#include "app/fMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QList>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QStringList>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+// Answers the windows' modal dialogs from a script and records what they
+// asked. A file dialog with no scripted answer left, or answered with an
+// empty path, counts as cancelled; a question with no answer left, as Cancel.
+class TScriptedDialogs : public TDialogs
+{
+public:
+    QStringList fileAnswers;
+    QList<QMessageBox::StandardButton> confirmAnswers;
+
+    QList<TFileDialog> fileRequests;
+    QStringList questions;
+    QStringList errors;
+
+    QString ChooseFile(QWidget *, const TFileDialog &dialog) override
+    {
+        fileRequests << dialog;
+        return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+    }
+
+    QMessageBox::StandardButton Confirm(QWidget *, const QString &text) override
+    {
+        questions << text;
+        return confirmAnswers.isEmpty() ? QMessageBox::Cancel : confirmAnswers.takeFirst();
+    }
+
+    void ShowError(QWidget *, const QString &text) override { errors << text; }
+};
+
+// A main window with scripted dialogs, shown and active so that shortcuts
+// and keys reach it.
+struct Window
+{
+    TScriptedDialogs dialogs;
+    std::unique_ptr<TMain> main;
+
+    // Answered by the script unless other dialogs (Qt's real ones) are given.
+    explicit Window(TDialogs *answering = nullptr)
+        : main(std::make_unique<TMain>(answering ? answering : &dialogs))
+    {
+        main->show();
+        main->activateWindow();
+        if (!QTest::qWaitForWindowActive(main.get()))
+            qWarning("main window did not become active");
+    }
+
+    template<class T>
+    T *get(const QString &name) const
+    {
+        T *child = main->findChild<T *>(name);
+        if (!child)
+            qFatal("no control %s", qPrintable(name));
+        return child;
+    }
+    QLineEdit *edit(const QString &name) const { return get<QLineEdit>(name); }
+    QListWidget *list() const { return get<QListWidget>(u"lb_Elements"_s); }
+    QAction *action(const QString &name) const { return get<QAction>(name); }
+
+    void click(const QString &button) const
+    {
+        QTest::mouseClick(get<QPushButton>(button), Qt::LeftButton);
+    }
+
+    QStringList rows() const
+    {
+        QStringList result;
+        for (int row = 0; row < list()->count(); ++row)
+            result << list()->item(row)->text();
+        return result;
+    }
+
+    int selectedRow() const
+    {
+        const QList<QListWidgetItem *> selected = list()->selectedItems();
+        return selected.isEmpty() ? -1 : list()->row(selected.first());
+    }
+
+    // Types a caption and a link and presses "Добавить", as a user does.
+    void addElement(const QString &caption, const QString &link) const
+    {
+        edit(u"t_Menu"_s)->clear();
+        edit(u"t_Link"_s)->clear();
+        QTest::keyClicks(edit(u"t_Menu"_s), caption);
+        QTest::keyClicks(edit(u"t_Link"_s), link);
+        click(u"btn_Add"_s);
+    }
+
+    void clickRow(int row) const
+    {
+        QListWidget *box = list();
+        const QRect rect = box->visualItemRect(box->item(row));
+        QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+
+    void press(QKeyCombination key) const
+    {
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : main.get(), key.key(), key.keyboardModifiers());
+    }
+
+    // Opens the File menu with the mouse, as a user does, and closes it again.
+    void openFileMenu() const
+    {
+        QMenuBar *bar = get<QMenuBar>(u"MainMenu1"_s);
+        QMenu *file = get<QMenu>(u"mnuFile"_s);
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          bar->actionGeometry(file->menuAction()).center());
+        QTRY_VERIFY(file->isVisible());
+        file->close();
+    }
+};
+
+inline QByteArray FileBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return file.readAll();
+}
+
+// Runs one action on each modal window that appears, in order, while the
+// code under test waits in the modal's event loop. Gives up (rejecting
+// whatever is modal) after a few seconds so that a missing dialog fails the
+// test instead of hanging it.
+class ModalScript : public QObject
+{
+public:
+    explicit ModalScript(QList<std::function<void(QWidget *)>> actions)
+        : actions(std::move(actions))
+    {
+        connect(&timer, &QTimer::timeout, this, &ModalScript::tick);
+        timer.start(20);
+    }
+
+    bool finished() const { return actions.isEmpty(); }
+
+private:
+    // A modal counts as new once the one last handled has been hidden: the
+    // same window shown again gets the next action.
+    void tick()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal == handled || !modal->isVisible())
+            return giveUpLater(modal);
+        if (handled)
+            handled->removeEventFilter(this);
+        handled = modal;
+        handled->installEventFilter(this);
+        waited = 0;
+        // Run outside this timer's slot: Qt does not fire a timer again while
+        // its slot runs, and an action may open a further modal of its own.
+        if (!actions.isEmpty()) {
+            QTimer::singleShot(0, this, [action = actions.takeFirst(), target = QPointer(modal)] {
+                if (target)
+                    action(target);
+            });
+        }
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == handled && event->type() == QEvent::Hide) {
+            handled->removeEventFilter(this);
+            handled = nullptr;
+        }
+        return false;
+    }
+
+    void giveUpLater(QWidget *modal)
+    {
+        if (++waited < 250 || !modal)
+            return;
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+    }
+
+    QList<std::function<void(QWidget *)>> actions;
+    QTimer timer;
+    QPointer<QWidget> handled;
+    int waited = 0;
+};
+

@@ -5,6 +5,8 @@ set -euo pipefail
 
 TESSARIN_BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev)
 TESSARIN_TEST_PACKAGES=(xvfb xauth)
+# Building and checking the Debian package (tools/check-package).
+TESSARIN_PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils shared-mime-info libxml2-utils)
 # The browser tests (tests/browser): Debian's Chromium and a font with
 # Cyrillic letters. Node.js and npm come through tessarin_install_node.
 TESSARIN_BROWSER_TEST_PACKAGES=(chromium fonts-dejavu-core)

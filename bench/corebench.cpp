@@ -96,13 +96,24 @@ void MarkupScript(benchmark::State &state)
     PerElement(state, count);
 }
 
-// The markup script as the bytes written to its file.
-void MarkupScriptBytes(benchmark::State &state)
+// The markup script's file bytes by way of its text list, as the window
+// writes it.
+void MarkupScriptTextBytes(benchmark::State &state)
 {
     const qsizetype count = state.range(0);
     const MenuDocument document = MenuOf(count);
     for (auto _ : state)
         benchmark::DoNotOptimize(TextListBytes(MenuMarkupScript(document)));
+    PerElement(state, count);
+}
+
+// The same bytes made entry by entry, as tessarin-cli writes them.
+void MarkupScriptBytes(benchmark::State &state)
+{
+    const qsizetype count = state.range(0);
+    const MenuDocument document = MenuOf(count);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MenuMarkupScriptBytes(document));
     PerElement(state, count);
 }
 
@@ -123,6 +134,7 @@ BENCHMARK(SplitFileText) TESSARIN_SIZES;
 BENCHMARK(DocumentFromLines) TESSARIN_SIZES;
 BENCHMARK(LoadFile) TESSARIN_SIZES;
 BENCHMARK(MarkupScript) TESSARIN_SIZES;
+BENCHMARK(MarkupScriptTextBytes) TESSARIN_SIZES;
 BENCHMARK(MarkupScriptBytes) TESSARIN_SIZES;
 BENCHMARK(MenuFileBytes) TESSARIN_SIZES;
 

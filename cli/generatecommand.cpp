@@ -19,19 +19,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool WriteOutput(const QString &path, const QStringList &text, QString *errorString)
+bool WriteOutput(const QString &path, const QByteArray &bytes, QString *errorString)
 {
     if (path == u"-"_s) {
         QFile out;
-        if (!out.open(stdout, QIODevice::WriteOnly) || !WriteTextList(&out, text, errorString)
+        if (!out.open(stdout, QIODevice::WriteOnly) || out.write(bytes) != bytes.size()
             || !out.flush()) {
-            if (errorString && errorString->isEmpty())
+            if (errorString)
                 *errorString = out.errorString();
             return false;
         }
         return true;
     }
-    return SaveTextList(path, text, errorString);
+    return SaveFileBytes(path, bytes, errorString);
 }
 
 QString Shown(const QString &path)
@@ -112,18 +112,21 @@ int RunGenerate(const GenerateRequest &request, QTextStream &errors)
     struct Output
     {
         const QString &path;
-        std::function<QStringList(const MenuDocument &)> build;
+        std::function<QByteArray(const MenuDocument &)> build;  // the file's bytes
     };
     const Output outputs[] = {
-        {request.markupPath, [](const MenuDocument &d) { return MenuMarkupScript(d); }},
-        {request.stylePath, [](const MenuDocument &) { return MenuStyleSheet(); }},
-        {request.behaviourPath, [](const MenuDocument &d) { return MenuBehaviourScript(d.NAME_ID); }},
+        // Made straight as bytes: a large menu's script as text would take
+        // twice the memory and time.
+        {request.markupPath, [](const MenuDocument &d) { return MenuMarkupScriptBytes(d); }},
+        {request.stylePath, [](const MenuDocument &) { return TextListBytes(MenuStyleSheet()); }},
+        {request.behaviourPath,
+         [](const MenuDocument &d) { return TextListBytes(MenuBehaviourScript(d.NAME_ID)); }},
         {request.pagePath,
          [&request](const MenuDocument &d) {
              const QString pageDir = QFileInfo(request.pagePath).absolutePath();
-             return MenuPreviewPage(d, PreviewPageLink(pageDir, request.markupPath),
-                                    PreviewPageLink(pageDir, request.stylePath),
-                                    PreviewPageLink(pageDir, request.behaviourPath));
+             return TextListBytes(MenuPreviewPage(d, PreviewPageLink(pageDir, request.markupPath),
+                                                  PreviewPageLink(pageDir, request.stylePath),
+                                                  PreviewPageLink(pageDir, request.behaviourPath)));
          }},
     };
     for (const Output &output : outputs) {

@@ -1,8 +1,9 @@
 #include "codepage.h"
 
-#include <QHash>
 #include <QStringDecoder>
-#include <QStringEncoder>
+
+#include <array>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -10,28 +11,38 @@ namespace {
 
 constexpr const char *CodePageName = "windows-1251";
 
-// The set of characters the code page holds, taken from the decoder itself
-// (so it is the platform's table, not one of ours). A character outside this
-// set is written as a character reference rather than passed to the encoder,
-// which would otherwise substitute a best-fit or a replacement byte.
-const QHash<char32_t, char> &EncodableCharacters()
+// Both directions of the code page as plain tables, filled once from the
+// platform's decoder (so the mapping is Qt's, not one of ours). Encoding and
+// decoding then cost a table look-up per character: every file the program
+// reads or writes passes through here.
+struct CodePageTables
 {
-    static const QHash<char32_t, char> table = [] {
-        QHash<char32_t, char> result;
+    std::array<char16_t, 256> toUnicode{};
+    // The byte for each BMP character the code page holds; 0 for the rest
+    // (U+0000 itself is ASCII and never looked up).
+    std::array<unsigned char, 0x10000> fromUnicode{};
+};
+
+const CodePageTables &Tables()
+{
+    static const CodePageTables tables = [] {
+        CodePageTables result;
         QStringDecoder decoder(CodePageName);
         // Without the code page every file would be read as empty and written
         // without its text: better not to run at all.
         if (!decoder.isValid())
             qFatal("The Windows-1251 text converter is not available in this Qt build");
-        for (int byte = 1; byte < 256; ++byte) {
+        for (int byte = 0; byte < 256; ++byte) {
             const char c = char(byte);
             const QString decoded = decoder.decode(QByteArrayView(&c, 1));
-            if (decoded.size() == 1 && decoded.at(0) != QChar::ReplacementCharacter)
-                result.insert(decoded.at(0).unicode(), c);
+            const bool mapped = decoded.size() == 1 && decoded.at(0) != QChar::ReplacementCharacter;
+            result.toUnicode[byte] = mapped ? decoded.at(0).unicode() : char16_t(QChar::ReplacementCharacter);
+            if (mapped && byte >= 0x80 && result.fromUnicode[decoded.at(0).unicode()] == 0)
+                result.fromUnicode[decoded.at(0).unicode()] = static_cast<unsigned char>(byte);
         }
         return result;
     }();
-    return table;
+    return tables;
 }
 
 } // namespace
@@ -39,45 +50,61 @@ const QHash<char32_t, char> &EncodableCharacters()
 bool IsCp1251Encodable(char32_t codePoint)
 {
     // The code page's lower half is ASCII.
-    return codePoint < 0x80 || EncodableCharacters().contains(codePoint);
+    return codePoint < 0x80 || (codePoint < 0x10000 && Tables().fromUnicode[codePoint] != 0);
+}
+
+void AppendCp1251(QByteArray &out, QStringView text)
+{
+    const CodePageTables &tables = Tables();
+    // One byte per UTF-16 unit, unless a character reference needs more.
+    qsizetype written = out.size();
+    out.resize(written + text.size());
+    char *bytes = out.data();
+    const QChar *units = text.data();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t unit = units[i].unicode();
+        if (unit < 0x80) {
+            bytes[written++] = char(unit);
+            continue;
+        }
+        const unsigned char byte = tables.fromUnicode[unit];
+        if (byte != 0) {
+            bytes[written++] = char(byte);
+            continue;
+        }
+        char32_t codePoint = unit;
+        qsizetype width = 1;
+        if (QChar::isHighSurrogate(unit) && i + 1 < size && units[i + 1].isLowSurrogate()) {
+            codePoint = QChar::surrogateToUcs4(unit, units[i + 1].unicode());
+            width = 2;
+        } else if (QChar::isSurrogate(unit)) {
+            codePoint = QChar::ReplacementCharacter; // half a character stands for nothing
+        }
+        const QByteArray reference = "&#" + QByteArray::number(uint(codePoint)) + ';';
+        out.resize(out.size() + reference.size() - width);
+        bytes = out.data();
+        std::memcpy(bytes + written, reference.constData(), size_t(reference.size()));
+        written += reference.size();
+        i += width - 1;
+    }
+    out.resize(written);
 }
 
 QByteArray EncodeCp1251(QStringView text)
 {
     QByteArray out;
-    out.reserve(text.size());
-    QStringEncoder encoder(CodePageName);
-    qsizetype runStart = 0;
-    qsizetype i = 0;
-    auto flushRun = [&](qsizetype end) {
-        if (end > runStart)
-            out += QByteArray(encoder.encode(text.mid(runStart, end - runStart)));
-    };
-    while (i < text.size()) {
-        char32_t cp = text.at(i).unicode();
-        qsizetype width = 1;
-        if (QChar::isHighSurrogate(cp) && i + 1 < text.size()
-            && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
-            cp = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
-            width = 2;
-        } else if (QChar::isSurrogate(cp)) {
-            cp = QChar::ReplacementCharacter; // half a character stands for nothing
-        }
-        if (!IsCp1251Encodable(cp)) {
-            flushRun(i);
-            out += "&#" + QByteArray::number(uint(cp)) + ';';
-            runStart = i + width;
-        }
-        i += width;
-    }
-    flushRun(text.size());
+    AppendCp1251(out, text);
     return out;
 }
 
 QString DecodeCp1251(QByteArrayView bytes)
 {
-    QStringDecoder decoder(CodePageName);
-    if (!decoder.isValid())
-        qFatal("The Windows-1251 text converter is not available in this Qt build");
-    return decoder.decode(bytes);
+    const CodePageTables &tables = Tables();
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *units = text.data();
+    const unsigned char *data = reinterpret_cast<const unsigned char *>(bytes.data());
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        units[i] = QChar(tables.toUnicode[data[i]]);
+    return text;
 }

@@ -15,6 +15,9 @@
 // character itself.
 QByteArray EncodeCp1251(QStringView text);
 
+// EncodeCp1251(text) appended to out, without a byte array of its own.
+void AppendCp1251(QByteArray &out, QStringView text);
+
 // Decodes Windows-1251 bytes. Character references are left as they are.
 QString DecodeCp1251(QByteArrayView bytes);
 

@@ -42,11 +42,15 @@ QByteArray TextListBytes(const QStringList &list)
         estimate += entry.size() + 2;
     QByteArray bytes;
     bytes.reserve(estimate);
-    for (const QString &entry : list) {
-        bytes += EncodeCp1251(entry);
-        bytes += "\r\n";
-    }
+    for (const QString &entry : list)
+        AppendTextListEntry(bytes, entry);
     return bytes;
+}
+
+void AppendTextListEntry(QByteArray &bytes, QStringView entry)
+{
+    AppendCp1251(bytes, entry);
+    bytes += "\r\n";
 }
 
 bool WriteTextList(QIODevice *device, const QStringList &list, QString *errorString)

@@ -58,6 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const QStringList markup = MenuMarkupScript(document);
     FUZZ_CHECK(markup.size() == 8 + n + 1, "one entry per element besides the fixed ones");
+    FUZZ_CHECK(MenuMarkupScriptBytes(document) == TextListBytes(markup),
+               "the script made straight as bytes is the text list's bytes");
     // Banner 6, opening 2, seven lines and an empty one per element, closing 4.
     FUZZ_CHECK(LineCount(markup) == 12 + 8 * n, "no user text adds or removes a line");
 

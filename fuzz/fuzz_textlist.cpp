@@ -7,6 +7,8 @@
 #include "document/codepage.h"
 #include "document/textlist.h"
 
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QStringList>
 
 #include <cstddef>
@@ -34,7 +36,21 @@ QStringList ReferenceSplit(QString text)
     return entries;
 }
 
-// Every code point EncodeCp1251 cannot write as one byte becomes "&#N;".
+// Asks the platform's converter itself, not our tables: a code point the
+// code page holds encodes to one byte that decodes back to it.
+bool ReferenceEncodable(char32_t codePoint)
+{
+    QStringEncoder encoder("windows-1251");
+    const QByteArray bytes = encoder.encode(QString::fromUcs4(&codePoint, 1));
+    if (encoder.hasError() || bytes.size() != 1)
+        return false;
+    QStringDecoder decoder("windows-1251");
+    const QString back = decoder.decode(bytes);
+    return back.size() == 1 && back.at(0).unicode() == codePoint;
+}
+
+// Every code point EncodeCp1251 cannot write as one byte becomes "&#N;";
+// half a surrogate pair stands for U+FFFD.
 QString ReferenceCp1251RoundTrip(QStringView text)
 {
     QString out;
@@ -43,8 +59,10 @@ QString ReferenceCp1251RoundTrip(QStringView text)
         if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
             cp = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
             ++i;
+        } else if (text.at(i).isSurrogate()) {
+            cp = QChar::ReplacementCharacter;
         }
-        if (IsCp1251Encodable(cp))
+        if (cp < 0x80 || ReferenceEncodable(cp))
             out += QString::fromUcs4(&cp, 1);
         else
             out += u"&#"_s + QString::number(uint(cp)) + u';';

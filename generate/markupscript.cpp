@@ -21,9 +21,9 @@ QString ElementBlock(const QString &caption, const QString &link)
            u"'  </TR>' + \r\n"_s;
 }
 
-} // namespace
-
-QStringList MenuMarkupScript(const MenuDocument &document)
+// Hands every entry of the script, in order, to add.
+template <typename Add>
+void MakeMenuMarkupScript(const MenuDocument &document, Add &&add)
 {
     const QString name = AttributeInScriptString(document.NAME_ID);
     const QString identifier = ScriptIdentifier(document.NAME_ID);
@@ -34,18 +34,39 @@ QStringList MenuMarkupScript(const MenuDocument &document)
         + u"\">' + \r\n"
           u"'<TABLE CLASS=\"menus_2\" WIDTH=\"160\" ONMOUSEMOVE=\"KeepMenu()\"><TBODY>' + "_s;
 
-    QStringList script = SplitTextList(opening);
-    script.reserve(script.size() + document.elements.size() + 1);
+    for (const QString &entry : SplitTextList(opening))
+        add(entry);
     for (const QString &line : document.elements) {
         QString caption;
         QString link;
         ParseElementLine(line, caption, link);
-        script.append(ElementBlock(caption, link));
+        add(ElementBlock(caption, link));
     }
-    script.append(u"'</TBODY></TABLE>' + \r\n"
-                  u"'</DIV>'\r\n"
-                  u"\r\n"
-                  u"document.write(s"_s
-                  + identifier + u");"_s);
+    add(u"'</TBODY></TABLE>' + \r\n"
+        u"'</DIV>'\r\n"
+        u"\r\n"
+        u"document.write(s"_s
+        + identifier + u");"_s);
+}
+
+} // namespace
+
+QStringList MenuMarkupScript(const MenuDocument &document)
+{
+    QStringList script;
+    script.reserve(8 + document.elements.size() + 1);
+    MakeMenuMarkupScript(document, [&script](const QString &entry) { script.append(entry); });
     return script;
+}
+
+QByteArray MenuMarkupScriptBytes(const MenuDocument &document)
+{
+    // Each element block is about 270 bytes besides its caption and link.
+    qsizetype estimate = 1024;
+    for (const QString &line : document.elements)
+        estimate += line.size() + 270;
+    QByteArray bytes;
+    bytes.reserve(estimate);
+    MakeMenuMarkupScript(document, [&bytes](const QString &entry) { AppendTextListEntry(bytes, entry); });
+    return bytes;
 }

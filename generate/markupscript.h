@@ -2,6 +2,7 @@
 
 #include "document/menudocument.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -17,3 +18,8 @@
 // caption or link can break the script. The name where it is part of an
 // identifier, and HTML markup in a caption, stay as typed.
 QStringList MenuMarkupScript(const MenuDocument &document);
+
+// TextListBytes(MenuMarkupScript(document)), the bytes of the script's file,
+// made entry by entry without holding the whole script as text (which for a
+// large menu is twice the size of the bytes).
+QByteArray MenuMarkupScriptBytes(const MenuDocument &document);

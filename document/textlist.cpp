@@ -10,29 +10,41 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The cutting rules on text whose line ends are single code units, given
+// without the NUL that ends it: UTF-16 text, or Windows-1251 bytes (where CR
+// and LF are the ASCII bytes and no other byte stands for them).
+// entry(start, length) makes the entry for a stretch of it.
+template <typename Unit, typename MakeEntry>
+QStringList CutIntoEntries(const Unit *text, qsizetype size, MakeEntry entry)
+{
+    QStringList entries;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const Unit c = text[i];
+        if (c == Unit('\r') || c == Unit('\n')) {
+            entries.append(entry(start, i - start));
+            if (c == Unit('\r') && i + 1 < size && text[i + 1] == Unit('\n'))
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < size)
+        entries.append(entry(start, size - start));
+    return entries;
+}
+
+} // namespace
+
 QStringList SplitTextList(QStringView text)
 {
     const qsizetype nul = text.indexOf(QChar(u'\0'));
     if (nul >= 0)
         text = text.left(nul);
-
-    QStringList entries;
-    qsizetype start = 0;
-    qsizetype i = 0;
-    const qsizetype size = text.size();
-    while (i < size) {
-        const char16_t c = text.at(i).unicode();
-        if (c == u'\r' || c == u'\n') {
-            entries.append(text.mid(start, i - start).toString());
-            if (c == u'\r' && i + 1 < size && text.at(i + 1) == u'\n')
-                ++i;
-            start = i + 1;
-        }
-        ++i;
-    }
-    if (start < size)
-        entries.append(text.mid(start).toString());
-    return entries;
+    return CutIntoEntries(text.utf16(), text.size(), [text](qsizetype start, qsizetype length) {
+        return text.mid(start, length).toString();
+    });
 }
 
 QByteArray TextListBytes(const QStringList &list)
@@ -128,7 +140,14 @@ bool ReadTextList(const QString &path, QStringList *list, QString *errorString)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return fail(file.errorString());
-    *list = SplitTextList(DecodeCp1251(bytes));
+    // Cut as bytes and decode each line: the same entries as SplitTextList on
+    // the decoded text, without holding that text whole.
+    const qsizetype nul = bytes.indexOf('\0');
+    const QByteArrayView text = QByteArrayView(bytes).first(nul >= 0 ? nul : bytes.size());
+    *list = CutIntoEntries(reinterpret_cast<const unsigned char *>(text.data()), text.size(),
+                           [text](qsizetype start, qsizetype length) {
+                               return DecodeCp1251(text.sliced(start, length));
+                           });
     return true;
 }
 

@@ -11,17 +11,21 @@
 #include "generate/banner.h"
 #include "generate/behaviourscript.h"
 #include "generate/markupscript.h"
+#include "generate/previewpage.h"
 #include "generate/stylesheet.h"
 #include "shell/shelllaunch.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QWindow>
 #if QT_CONFIG(sessionmanager)
 #include <QGuiApplication>
@@ -36,6 +40,7 @@ bool Modified = false;
 namespace {
 
 const QString SaveChangesQuestion = u"Данный файл изменен. Сохранить изменения?"_s;
+const QString WriteFailed = u"Невозможно записать файл"_s;
 
 // The failure texts name the file on a line of its own.
 QString FileFailureText(const QString &what, const QString &path)
@@ -85,6 +90,7 @@ TMain::TMain(TDialogs *dialogs, QWidget *parent)
     connect(ui->mnuFile_Save, &QAction::triggered, this, &TMain::mnuFile_SaveClick);
     connect(ui->mnuFile_SaveAs, &QAction::triggered, this, &TMain::mnuFile_SaveAsClick);
     connect(ui->mnuFile_CreateMenu, &QAction::triggered, this, &TMain::mnuFile_CreateMenuClick);
+    connect(ui->mnuFile_Preview, &QAction::triggered, this, &TMain::mnuFile_PreviewClick);
     connect(ui->mnuFile_OnLineHelp, &QAction::triggered, this, &TMain::mnuFile_OnLineHelpClick);
     connect(ui->mnuFile_About, &QAction::triggered, this, &TMain::mnuFile_AboutClick);
     connect(ui->mnuFile_Exit, &QAction::triggered, this, &TMain::mnuFile_ExitClick);
@@ -142,12 +148,16 @@ void TMain::FormCreate()
     for (TFileDialog *dialog : {&dSaveJS, &dSaveCSS, &dSaveScriptMechanism, &dSave, &dOpen})
         dialog->InitialDir = ProgramDir;
     mnuFile_NewClick();
-    ui->mnuFile_CreateMenu->setEnabled(ui->lb_Elements->count() > 0);
+    mnuFileClick();
 }
 
+// The two commands that turn the document into web files are offered once
+// the menu has an element.
 void TMain::mnuFileClick()
 {
-    ui->mnuFile_CreateMenu->setEnabled(ui->lb_Elements->count() > 0);
+    const bool hasElements = ui->lb_Elements->count() > 0;
+    ui->mnuFile_CreateMenu->setEnabled(hasElements);
+    ui->mnuFile_Preview->setEnabled(hasElements);
 }
 
 // --- Document commands ------------------------------------------------------
@@ -267,17 +277,75 @@ bool TMain::WriteGeneratedFile(TFileDialog &dialog, const QStringList &text)
 {
     if (!ExecuteFileDialog(*dialogs, this, dialog))
         return true;
-    if (SaveTextList(dialog.FileName, text))
+    return WriteFile(dialog.FileName, text);
+}
+
+// Writes a generated file; false after telling the user it failed.
+bool TMain::WriteFile(const QString &path, const QStringList &text)
+{
+    if (SaveTextList(path, text))
         return true;
-    dialogs->ShowError(this, FileFailureText(u"Невозможно записать файл"_s, dialog.FileName));
+    dialogs->ShowError(this, FileFailureText(WriteFailed, path));
     return false;
+}
+
+// --- Preview --------------------------------------------------------------------
+
+// Shows the current document in the default web browser: the three web files
+// and a page that includes them, in a new folder of the preview's own. Asks
+// nothing and changes nothing: not the document, not Modified, not the paths
+// the dialogs remember. A new folder each time keeps a browser tab that
+// still shows an earlier preview working, and keeps the browser from
+// showing cached files of an earlier one.
+void TMain::mnuFile_PreviewClick()
+{
+    const QString folder = NewPreviewFolder();
+    if (folder.isEmpty())
+        return;
+    const MenuDocument document = ShownDocument();
+    const QString markup = folder + u"/menu.js"_s;
+    const QString style = folder + u"/menu.css"_s;
+    const QString behaviour = folder + u"/menu-behaviour.js"_s;
+    const QString page = folder + u"/index.html"_s;
+    const QStringList pageText =
+        MenuPreviewPage(document, PreviewPageLink(folder, markup), PreviewPageLink(folder, style),
+                        PreviewPageLink(folder, behaviour));
+    if (WriteFile(markup, MenuMarkupScript(document)) && WriteFile(style, MenuStyleSheet())
+        && WriteFile(behaviour, MenuBehaviourScript(document.NAME_ID))
+        && WriteFile(page, pageText)) {
+        OpenWebAddress(QUrl::fromLocalFile(page).toString());
+    }
+}
+
+// A new empty folder for one preview, inside the preview folder (made on
+// first use, and again if it went missing); an empty string after telling
+// the user that it could not be made.
+QString TMain::NewPreviewFolder()
+{
+    if (!PreviewFolder || !PreviewFolder->isValid() || !QFileInfo(PreviewFolder->path()).isDir()) {
+        PreviewFolder =
+            std::make_unique<QTemporaryDir>(QDir::tempPath() + u"/tessarin-preview-XXXXXX"_s);
+    }
+    const QString folder = PreviewFolder->isValid()
+        ? PreviewFolder->filePath(QString::number(++PreviewCount))
+        : QDir::tempPath();
+    if (PreviewFolder->isValid() && QDir().mkdir(folder))
+        return folder;
+    dialogs->ShowError(this, FileFailureText(WriteFailed, folder));
+    return {};
 }
 
 // --- Help and About -----------------------------------------------------------
 
 void TMain::mnuFile_OnLineHelpClick()
 {
-    OpenWebResource(HelpPageAddress(), WebResourceLoadFailed.toString(),
+    OpenWebAddress(HelpPageAddress());
+}
+
+// Hands the address to the desktop; a failure is shown in the error box.
+void TMain::OpenWebAddress(const QString &address)
+{
+    OpenWebResource(address, WebResourceLoadFailed.toString(),
                     [this](const QString &text) { dialogs->ShowError(this, text); });
 }
 

@@ -10,6 +10,7 @@
 
 struct MenuDocument;
 class TAbout;
+class QTemporaryDir;
 
 namespace Ui {
 class TMain;
@@ -58,6 +59,7 @@ public slots:
     void mnuFile_SaveClick();
     void mnuFile_SaveAsClick();
     void mnuFile_CreateMenuClick();
+    void mnuFile_PreviewClick();
     void mnuFile_OnLineHelpClick();
     void mnuFile_AboutClick();
     void mnuFile_ExitClick();
@@ -79,6 +81,9 @@ private:
     bool ConfirmSaveChanges();
     void SaveDocumentTo(const QString &path);
     bool WriteGeneratedFile(TFileDialog &dialog, const QStringList &text);
+    bool WriteFile(const QString &path, const QStringList &text);
+    QString NewPreviewFolder();
+    void OpenWebAddress(const QString &address);
     void ShowDocument(const MenuDocument &document);
     MenuDocument ShownDocument() const;
     int SelectedIndex() const;
@@ -95,4 +100,9 @@ private:
     TFileDialog dSaveJS;
     TFileDialog dSaveCSS;
     TFileDialog dSaveScriptMechanism;
+
+    // The preview command's own folder, removed with the window; each
+    // preview writes into a fresh numbered subfolder of it.
+    std::unique_ptr<QTemporaryDir> PreviewFolder;
+    int PreviewCount = 0;
 };

@@ -25,6 +25,19 @@
 
 using namespace Qt::StringLiterals;
 
+// Types the text into the widget key by key. Unlike QTest::keyClicks it takes
+// letters of any script: those outside ASCII arrive as a keyboard layout
+// sends them, a key event with the letter as its text.
+inline void TypeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(widget, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
 // Answers the windows' modal dialogs from a script and records what they
 // asked. A file dialog with no scripted answer left, or answered with an
 // empty path, counts as cancelled; a question with no answer left, as Cancel.
@@ -106,8 +119,8 @@ struct Window
     {
         edit(u"t_Menu"_s)->clear();
         edit(u"t_Link"_s)->clear();
-        QTest::keyClicks(edit(u"t_Menu"_s), caption);
-        QTest::keyClicks(edit(u"t_Link"_s), link);
+        TypeText(edit(u"t_Menu"_s), caption);
+        TypeText(edit(u"t_Link"_s), link);
         click(u"btn_Add"_s);
     }
 

@@ -26,6 +26,7 @@
 #include <QSignalBlocker>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QValidator>
 #include <QWindow>
 #if QT_CONFIG(sessionmanager)
 #include <QGuiApplication>
@@ -47,6 +48,54 @@ QString FileFailureText(const QString &what, const QString &path)
 {
     return what + u"\r\n"_s + QDir::toNativeSeparators(path);
 }
+
+// Keeps an edit's text on one line, however it got there: typed, pasted,
+// dropped or set by the program. A line break in the menu file would split
+// a header value or an element in two, and a NUL would end the file's text
+// early. A line break (CR LF, CR, LF or a Unicode line or paragraph
+// separator) inside the text becomes one blank; one at either end is dropped,
+// as a copied line usually ends with one. Other control characters are
+// removed. Tabs stay: they break no line of the menu file and are plain white
+// space in the web files.
+//
+// The edit applies the changed text by setting it anew, which empties its
+// undo history; that happens only when a change brought such characters in.
+class TSingleLineText : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &input, int &pos) const override
+    {
+        QString text;
+        text.reserve(input.size());
+        qsizetype cursor = -1;
+        int breaks = 0; // line breaks since the last character kept
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            if (i == pos)
+                cursor = text.size() + (text.isEmpty() ? 0 : breaks);
+            const QChar c = input.at(i);
+            if (c == u'\n' && i > 0 && input.at(i - 1) == u'\r')
+                continue;
+            if (c == u'\r' || c == u'\n' || c == QChar::LineSeparator
+                || c == QChar::ParagraphSeparator) {
+                ++breaks;
+                continue;
+            }
+            if (c != u'\t' && c.category() == QChar::Other_Control)
+                continue;
+            if (!text.isEmpty())
+                text += QString(breaks, u' ');
+            breaks = 0;
+            text += c;
+        }
+        if (cursor < 0 || cursor > text.size())
+            cursor = text.size();
+        input = text;
+        pos = int(cursor);
+        return Acceptable;
+    }
+};
 
 } // namespace
 
@@ -103,11 +152,24 @@ TMain::TMain(TDialogs *dialogs, QWidget *parent)
     // Only the user's selection changes reach the handler: every program
     // change of the list runs with the list's signals blocked.
     connect(ui->lb_Elements, &QListWidget::itemSelectionChanged, this, &TMain::lb_ElementsClick);
-    // textChanged fires once per actual change, typed or set by the program,
-    // and not when an edit is set to the text it already holds.
-    connect(ui->t_MenuNAME_ID, &QLineEdit::textChanged, this, &TMain::t_MenuNAME_IDChange);
-    connect(ui->t_LEFT, &QLineEdit::textChanged, this, &TMain::t_MenuNAME_IDChange);
-    connect(ui->t_TOP, &QLineEdit::textChanged, this, &TMain::t_MenuNAME_IDChange);
+
+    auto *singleLine = new TSingleLineText(this);
+    for (QLineEdit *edit : {ui->t_Menu, ui->t_Link, ui->t_MenuNAME_ID, ui->t_LEFT, ui->t_TOP})
+        edit->setValidator(singleLine);
+    // The change event runs once per actual change, typed or set by the
+    // program, and not when an edit is set to the text it already holds.
+    // textChanged alone would also report text whose one-line form is the
+    // text already shown (a line break set over a blank), so each edit's
+    // last reported text is kept to compare.
+    for (QLineEdit *edit : {ui->t_MenuNAME_ID, ui->t_LEFT, ui->t_TOP}) {
+        connect(edit, &QLineEdit::textChanged, this,
+                [this, shown = edit->text()](const QString &text) mutable {
+                    if (text == shown)
+                        return;
+                    shown = text;
+                    t_MenuNAME_IDChange();
+                });
+    }
 
     // A File-menu shortcut refreshes the menu's items before it is matched,
     // as opening the menu does (see eventFilter).

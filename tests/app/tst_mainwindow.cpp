@@ -10,6 +10,7 @@
 #include "generate/markupscript.h"
 #include "generate/stylesheet.h"
 
+#include <QClipboard>
 #include <QFileDialog>
 #include <QTemporaryDir>
 
@@ -34,6 +35,10 @@ private slots:
     void userSelectionPicksTheElement();
     void headerEditsMarkModified_data();
     void headerEditsMarkModified();
+    void editsStaySingleLine_data();
+    void editsStaySingleLine();
+    void headerChangeIgnoresWhatTheEditDrops_data();
+    void headerChangeIgnoresWhatTheEditDrops();
 
     void createMenuEnabledWhenTheMenuOpensOrAShortcutIsPressed();
     void createMenuDialogs_data();
@@ -330,6 +335,121 @@ void TestMainWindow::headerEditsMarkModified()
         edit->setText(edit->text());
     QCOMPARE(Modified, modified);
     QCOMPARE(changes.size(), change == u"set same"_s ? 0 : 1);
+}
+
+namespace {
+
+// Puts the clipboard's text in at the cursor as the user does, with Ctrl+V.
+void Paste(QLineEdit *edit, const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    QCOMPARE(QGuiApplication::clipboard()->text(), text);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+}
+
+// "ab|cd": the text "abcd" with the cursor after "ab".
+void SetTextAndCursor(QLineEdit *edit, const QString &marked)
+{
+    QString text = marked;
+    const qsizetype cursor = text.indexOf(u'|');
+    text.remove(u'|');
+    edit->setText(text);
+    edit->setCursorPosition(int(cursor < 0 ? text.size() : cursor));
+}
+
+QString TextAndCursor(const QLineEdit *edit)
+{
+    return QString(edit->text()).insert(edit->cursorPosition(), u'|');
+}
+
+} // namespace
+
+// No edit ever holds a line break or NUL, whether pasted or set by the
+// program: a line break inside the text becomes a blank, one at either end
+// (a copied line's last) goes, and control characters other than tab go.
+// '|' marks the cursor.
+void TestMainWindow::editsStaySingleLine_data()
+{
+    QTest::addColumn<QString>("editName");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<bool>("paste"); // else setText
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("paste two lines (CR LF)") << u"t_Menu"_s << u"|"_s << true
+                                             << u"Home\r\nNews"_s << u"Home News|"_s;
+    QTest::newRow("paste a copied line") << u"t_Link"_s << u"|"_s << true << u"index.html\n"_s
+                                         << u"index.html|"_s;
+    QTest::newRow("paste inside the text") << u"t_MenuNAME_ID"_s << u"ab|cd"_s << true
+                                           << u"x\ry"_s << u"abx y|cd"_s;
+    QTest::newRow("paste NUL and controls, tab kept")
+        << u"t_LEFT"_s << u"1|"_s << true << u"2\u00003\t4\u0001\u001b5"_s << u"123\t45|"_s;
+    QTest::newRow("set lines of every kind")
+        << u"t_TOP"_s << u"|"_s << false << u"\r\n1\r2\n\n3\u20284\r\n"_s << u"1 2  3 4|"_s;
+    QTest::newRow("set a NUL, which would end the file's text")
+        << u"t_Link"_s << u"|"_s << false << u"a\u0000b"_s << u"ab|"_s;
+    QTest::newRow("set a name with a line break")
+        << u"t_MenuNAME_ID"_s << u"|"_s << false << u"Top\nMenu"_s << u"Top Menu|"_s;
+}
+
+void TestMainWindow::editsStaySingleLine()
+{
+    QFETCH(QString, editName);
+    QFETCH(QString, before);
+    QFETCH(bool, paste);
+    QFETCH(QString, input);
+    QFETCH(QString, after);
+
+    Window w;
+    QLineEdit *edit = w.edit(editName);
+    SetTextAndCursor(edit, before);
+    if (paste)
+        Paste(edit, input);
+    else
+        edit->setText(input);
+    QCOMPARE(TextAndCursor(edit), after);
+}
+
+// The change event follows what the edit shows: text whose one-line form is
+// what it already holds is no change.
+void TestMainWindow::headerChangeIgnoresWhatTheEditDrops_data()
+{
+    QTest::addColumn<bool>("paste"); // over the blank; else setText
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<bool>("modified");
+
+    QTest::newRow("set a line break for the blank") << false << u"a\r\nb"_s << u"a b"_s << false;
+    QTest::newRow("set a NUL at the end") << false << u"a b\u0000"_s << u"a b"_s << false;
+    QTest::newRow("set a trailing line break") << false << u"a b\n"_s << u"a b"_s << false;
+    QTest::newRow("paste a line break over the blank") << true << u"\n"_s << u"a b"_s << false;
+    QTest::newRow("set a new text with a line break") << false << u"a\nc"_s << u"a c"_s << true;
+    QTest::newRow("paste a NUL over the blank") << true << u"\u0000"_s << u"ab"_s << true;
+}
+
+void TestMainWindow::headerChangeIgnoresWhatTheEditDrops()
+{
+    QFETCH(bool, paste);
+    QFETCH(QString, input);
+    QFETCH(QString, after);
+    QFETCH(bool, modified);
+
+    Window w;
+    QLineEdit *edit = w.edit(u"t_MenuNAME_ID"_s);
+    edit->setText(u"a b"_s);
+    Modified = false;
+    QSignalSpy changes(edit, &QLineEdit::textChanged);
+    if (paste) {
+        edit->setSelection(1, 1);
+        Paste(edit, input);
+    } else {
+        edit->setText(input);
+    }
+    QCOMPARE(edit->text(), after);
+    QCOMPARE(Modified, modified);
+    if (modified)
+        QCOMPARE(changes.size(), 1);
 }
 
 // The item follows the list only when the user can see or trigger it: when

@@ -5,7 +5,9 @@
 // TESSARIN_CHROMIUM) and playwright-core in tests/browser/node_modules
 // ("npm ci" there; tools/test does it). Any of them missing fails the run.
 // With TESSARIN_UPDATE_SCREENSHOT=1 the preview test also rewrites
-// docs/preview.png.
+// docs/preview.png. With TESSARIN_WINDOW_MENU (tests/app's make_window_menu)
+// one menu is also built in the window program and written by its
+// Create-menu command; without it that test is skipped.
 
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -19,6 +21,7 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 const here = path.dirname(fileURLToPath(import.meta.url));
 const dataDir = path.join(here, 'data');
 const cli = process.env.TESSARIN_CLI;
+const windowMenu = process.env.TESSARIN_WINDOW_MENU;
 const chromiumPath = process.env.TESSARIN_CHROMIUM || '/usr/bin/chromium';
 const docsDir = process.env.TESSARIN_DOCS_DIR || path.join(here, '..', '..', 'docs');
 
@@ -46,6 +49,15 @@ const SPECIAL = {
     { row: 'all three', caption: 'It\'s "all" \\ three', link: 'q.html?x=\'a"b\\c\'' },
     { row: 'outside Windows-1251', caption: '中文 😀', link: '中.html' },
     { row: 'markup in a caption', caption: 'Жирно', html: '<b>Жирно</b>', link: 'bold.html' },
+  ],
+};
+
+// Built in the main window, element by element, and written with F9.
+const WINDOW = {
+  name: 'WindowMenu', left: 30, top: 90,
+  elements: [
+    { caption: 'Главная', link: 'index.html' },
+    { caption: 'It\'s "new" \\ here', link: 'new.html' },
   ],
 };
 
@@ -89,6 +101,24 @@ function generate(fixture, folder, args = [], subfolders = []) {
   const menu = path.join(dir, `${fixture}.hmu`);
   copyFileSync(path.join(dataDir, `${fixture}.hmu`), menu);
   execFileSync(cli, ['generate', menu, ...args], { cwd: dir, stdio: 'pipe' });
+  return dir;
+}
+
+// Runs make_window_menu: the menu typed into the main window (offscreen)
+// and its files written as window.js, window.css and window-behaviour.js by
+// the window's Create-menu command.
+function makeInWindow(menu, folder) {
+  const dir = path.join(siteRoot, folder);
+  mkdirSync(dir, { recursive: true });
+  const args = [dir, menu.name, String(menu.left), String(menu.top),
+    ...menu.elements.flatMap((e) => [e.caption, e.link])];
+  try {
+    execFileSync(windowMenu, args, {
+      stdio: 'pipe', env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' },
+    });
+  } catch (error) {
+    throw new Error(`make_window_menu failed: ${error.stderr || error.message}`);
+  }
   return dir;
 }
 
@@ -148,6 +178,8 @@ before(async () => {
   writeAuthorPage(generate('site', 'site'), 'site', SITE.name);
   writeAuthorPage(generate('special', 'special'), 'special', SPECIAL.name);
   writeAuthorPage(generate('empty', 'empty'), 'empty', 'Empty');
+  if (windowMenu)
+    writeAuthorPage(makeInWindow(WINDOW, 'window'), 'window', WINDOW.name);
   // The preview page in a folder of its own, the three files elsewhere, so
   // the page's relative addresses are really exercised.
   generate('site', 'preview', ['--page', 'pages/index.html',
@@ -393,6 +425,25 @@ test('captions and links show and navigate as typed', async (t) => {
     });
   }
 });
+
+test('a menu made by the window\'s Create-menu command opens and navigates',
+  { skip: !windowMenu && 'TESSARIN_WINDOW_MENU is not set (no window program built)' }, async () => {
+    const pageUrl = `${baseUrl}/window/page.html`;
+    await withPage(async (page) => {
+      await openPage(page, pageUrl);
+      assert.equal(await menuVisibility(page, WINDOW.name), 'hidden');
+      await page.click('#opener');
+      assert.equal(await menuVisibility(page, WINDOW.name), 'visible');
+      const box = await page.locator(`#${WINDOW.name}`).boundingBox();
+      assert.deepEqual([box.x, box.y], [WINDOW.left, WINDOW.top]);
+      assert.deepEqual(await page.locator(`#${WINDOW.name} a`).allTextContents(),
+        WINDOW.elements.map((e) => e.caption));
+
+      await page.locator(`#${WINDOW.name} a`).nth(1).click();
+      await page.waitForURL(new URL(WINDOW.elements[1].link, pageUrl).href);
+      assert.equal(await page.textContent('#landing'), 'landed');
+    });
+  });
 
 test('a menu without elements loads and opens without a script error', async () => {
   await withPage(async (page) => {

@@ -91,8 +91,10 @@ bool SaveFileBytes(const QString &path, const QByteArray &bytes, QString *errorS
         return fail(info.isDir() ? u"Is a folder"_s : u"Not a regular file"_s);
     // A file nobody may write is read-only by its owner's choice, even for an
     // administrator whom the system would let replace it.
+    // (WriteUser would ask the system whether we may write, which for an
+    // administrator is always yes.)
     constexpr QFile::Permissions AnyWrite =
-        QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther;
+        QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
     if (info.exists() && !(info.permissions() & AnyWrite))
         return fail(u"The file is read-only"_s);
 

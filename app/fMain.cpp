@@ -265,14 +265,29 @@ void TMain::mnuFile_OpenClick()
         return;
     if (!ExecuteFileDialog(*dialogs, this, dOpen))
         return;
+    LoadDocumentFrom(dOpen.FileName);
+}
+
+bool TMain::OpenMenuFile(const QString &path)
+{
+    const QString fullPath = QFileInfo(path).absoluteFilePath();
+    dOpen.FileName = fullPath;
+    return LoadDocumentFrom(fullPath);
+}
+
+// A file that cannot be read is reported and changes nothing: the document,
+// its path and Modified stay as they were.
+bool TMain::LoadDocumentFrom(const QString &path)
+{
     MenuDocument document;
-    if (!LoadMenuFile(dOpen.FileName, &document)) {
-        dialogs->ShowError(this, FileFailureText(u"Невозможно открыть файл"_s, dOpen.FileName));
-        return;
+    if (!LoadMenuFile(path, &document)) {
+        dialogs->ShowError(this, FileFailureText(u"Невозможно открыть файл"_s, path));
+        return false;
     }
     ShowDocument(document);
     dSave.FileName.clear();
     Modified = false;
+    return true;
 }
 
 void TMain::mnuFile_SaveClick()

@@ -50,6 +50,12 @@ public:
     // Whether the window may close; asks to save unsaved changes first.
     bool FormCloseQuery();
 
+    // Opens the menu file named on the program's command line, as the Open
+    // command opens a chosen file (without the save-changes question, since
+    // nothing was edited yet); the open dialog will show it. A file that
+    // cannot be read is reported; returns whether it was read.
+    bool OpenMenuFile(const QString &path);
+
 public slots:
     void FormCreate();
     void mnuFileClick();
@@ -80,6 +86,7 @@ private:
     QMessageBox::StandardButton AskToSaveChanges();
     bool ConfirmSaveChanges();
     void SaveDocumentTo(const QString &path);
+    bool LoadDocumentFrom(const QString &path);
     bool WriteGeneratedFile(TFileDialog &dialog, const QStringList &text);
     bool WriteFile(const QString &path, const QStringList &text);
     QString NewPreviewFolder();

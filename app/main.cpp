@@ -20,5 +20,10 @@ int main(int argc, char *argv[])
     TAbout About(&dialogs, &Main);
     Main.SetAbout(&About);
     Main.show();
+    // "tessarin MENU.hmu", as the desktop runs it for a double-clicked file.
+    // Qt has taken its own options out already; nothing else is looked at.
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() > 1)
+        Main.OpenMenuFile(arguments.at(1));
     return application.exec();
 }

@@ -47,6 +47,7 @@ private slots:
     void changesToTheEntryEditsNeverPrompt();
     void unreadableFileOnOpen_data();
     void unreadableFileOnOpen();
+    void openFromTheCommandLine();
     void failedSaveKeepsTheChanges();
     void realDocumentDialogsAndConfirmBox();
 };
@@ -274,6 +275,36 @@ void TestDocumentCommands::unreadableFileOnOpen()
     QCOMPARE(w.edit(u"t_MenuNAME_ID"_s)->text(), u"Menu1"_s);
     QCOMPARE(w.main->DocumentPath(), saved);
     QVERIFY(!Modified);
+}
+
+// "tessarin MENU.hmu": the file opens as with Open, and the open dialog
+// shows it next time; a file that cannot be read is reported.
+void TestDocumentCommands::openFromTheCommandLine()
+{
+    QTemporaryDir dir;
+    const QString menu = dir.filePath(u"site.hmu"_s);
+    MenuDocument document;
+    document.NAME_ID = u"Site"_s;
+    document.elements = QStringList{u"Home   {index.html}"_s};
+    QVERIFY(SaveMenuFile(menu, document));
+
+    Window w;
+    QVERIFY(w.main->OpenMenuFile(menu));
+    QCOMPARE(w.edit(u"t_MenuNAME_ID"_s)->text(), u"Site"_s);
+    QCOMPARE(w.rows(), QStringList{u"Home   {index.html}"_s});
+    QVERIFY(w.main->DocumentPath().isEmpty());
+    QVERIFY(!Modified);
+    QVERIFY(w.dialogs.questions.isEmpty());
+    QVERIFY(w.dialogs.errors.isEmpty());
+
+    w.press(QKeyCombination(Qt::ControlModifier, Qt::Key_O)); // cancelled
+    QCOMPARE(w.dialogs.fileRequests.size(), 1);
+    QCOMPARE(w.dialogs.fileRequests.first().FileName, menu);
+
+    const QString missing = dir.filePath(u"missing.hmu"_s);
+    QVERIFY(!w.main->OpenMenuFile(missing));
+    QCOMPARE(w.dialogs.errors, QStringList{u"Невозможно открыть файл\r\n"_s + missing});
+    QCOMPARE(w.edit(u"t_MenuNAME_ID"_s)->text(), u"Site"_s);
 }
 
 // A save that fails keeps Modified, so closing still asks, and cancelling

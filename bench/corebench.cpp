@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -45,13 +47,33 @@ void PerElement(benchmark::State &state, qsizetype count)
         double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// With TESSARIN_BENCH_COLD set, every iteration starts with the caches
+// holding none of its data, as a real run that loads or generates once does.
+// Otherwise a small menu's data stays in the level-2 cache from one iteration
+// to the next, which no large menu's can.
+const bool Cold = qEnvironmentVariableIsSet("TESSARIN_BENCH_COLD");
+
+void StartIteration(benchmark::State &state)
+{
+    if (!Cold)
+        return;
+    state.PauseTiming();
+    static std::vector<char> other(256 << 20);
+    for (size_t i = 0; i < other.size(); i += 64)
+        other[i] = char(other[i] + 1);
+    benchmark::ClobberMemory();
+    state.ResumeTiming();
+}
+
 // Cutting the decoded file into lines.
 void SplitFileText(benchmark::State &state)
 {
     const qsizetype count = state.range(0);
     const QString text = DecodeCp1251(FileBytesOf(count));
-    for (auto _ : state)
+    for (auto _ : state) {
+        StartIteration(state);
         benchmark::DoNotOptimize(SplitTextList(text));
+    }
     PerElement(state, count);
 }
 
@@ -60,8 +82,10 @@ void DocumentFromLines(benchmark::State &state)
 {
     const qsizetype count = state.range(0);
     const QStringList lines = SplitTextList(DecodeCp1251(FileBytesOf(count)));
-    for (auto _ : state)
+    for (auto _ : state) {
+        StartIteration(state);
         benchmark::DoNotOptimize(MenuDocumentFromLines(lines));
+    }
     PerElement(state, count);
 }
 
@@ -78,6 +102,7 @@ void LoadFile(benchmark::State &state)
     }
     file.close();
     for (auto _ : state) {
+        StartIteration(state);
         MenuDocument document;
         if (!LoadMenuFile(path, &document))
             state.SkipWithError("cannot load the menu file");
@@ -91,8 +116,10 @@ void MarkupScript(benchmark::State &state)
 {
     const qsizetype count = state.range(0);
     const MenuDocument document = MenuOf(count);
-    for (auto _ : state)
+    for (auto _ : state) {
+        StartIteration(state);
         benchmark::DoNotOptimize(MenuMarkupScript(document));
+    }
     PerElement(state, count);
 }
 
@@ -102,8 +129,10 @@ void MarkupScriptTextBytes(benchmark::State &state)
 {
     const qsizetype count = state.range(0);
     const MenuDocument document = MenuOf(count);
-    for (auto _ : state)
+    for (auto _ : state) {
+        StartIteration(state);
         benchmark::DoNotOptimize(TextListBytes(MenuMarkupScript(document)));
+    }
     PerElement(state, count);
 }
 
@@ -112,8 +141,10 @@ void MarkupScriptBytes(benchmark::State &state)
 {
     const qsizetype count = state.range(0);
     const MenuDocument document = MenuOf(count);
-    for (auto _ : state)
+    for (auto _ : state) {
+        StartIteration(state);
         benchmark::DoNotOptimize(MenuMarkupScriptBytes(document));
+    }
     PerElement(state, count);
 }
 
@@ -122,20 +153,41 @@ void MenuFileBytes(benchmark::State &state)
 {
     const qsizetype count = state.range(0);
     const MenuDocument document = MenuOf(count);
-    for (auto _ : state)
+    for (auto _ : state) {
+        StartIteration(state);
         benchmark::DoNotOptimize(TextListBytes(MenuFileLines(document)));
+    }
     PerElement(state, count);
 }
 
 } // namespace
 
-#define TESSARIN_SIZES ->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)
-BENCHMARK(SplitFileText) TESSARIN_SIZES;
-BENCHMARK(DocumentFromLines) TESSARIN_SIZES;
-BENCHMARK(LoadFile) TESSARIN_SIZES;
-BENCHMARK(MarkupScript) TESSARIN_SIZES;
-BENCHMARK(MarkupScriptTextBytes) TESSARIN_SIZES;
-BENCHMARK(MarkupScriptBytes) TESSARIN_SIZES;
-BENCHMARK(MenuFileBytes) TESSARIN_SIZES;
-
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    // TESSARIN_BENCH_ONE_ITERATION runs each case once, for counting
+    // instructions under callgrind (bench/flatness.sh --instructions).
+    const bool once = qEnvironmentVariableIsSet("TESSARIN_BENCH_ONE_ITERATION");
+    const std::pair<const char *, void (*)(benchmark::State &)> cases[] = {
+        {"SplitFileText", SplitFileText},
+        {"DocumentFromLines", DocumentFromLines},
+        {"LoadFile", LoadFile},
+        {"MarkupScript", MarkupScript},
+        {"MarkupScriptTextBytes", MarkupScriptTextBytes},
+        {"MarkupScriptBytes", MarkupScriptBytes},
+        {"MenuFileBytes", MenuFileBytes},
+    };
+    for (const auto &[name, function] : cases) {
+        benchmark::internal::Benchmark *registered = benchmark::RegisterBenchmark(name, function);
+        registered->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+        if (once)
+            registered->Iterations(1);
+        else if (Cold)
+            registered->Iterations(20);  // each iteration also sweeps 256 MB
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -63,6 +63,19 @@ void AppendCp1251(QByteArray &out, QStringView text)
     const QChar *units = text.data();
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
+        // Scripts are mostly ASCII: take it four units at a time.
+        while (i + 4 <= size) {
+            quint64 four;
+            std::memcpy(&four, units + i, sizeof four);
+            if (four & Q_UINT64_C(0xFF80FF80FF80FF80))
+                break;
+            for (int k = 0; k < 4; ++k)
+                bytes[written + k] = char(units[i + k].unicode());
+            written += 4;
+            i += 4;
+        }
+        if (i == size)
+            break;
         const char16_t unit = units[i].unicode();
         if (unit < 0x80) {
             bytes[written++] = char(unit);

@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -65,28 +66,29 @@ void StartIteration(benchmark::State &state)
     state.ResumeTiming();
 }
 
-// Cutting the decoded file into lines.
-void SplitFileText(benchmark::State &state)
+// A case that times work(input) on the input made for its element count.
+template <typename MakeInput, typename Work>
+std::function<void(benchmark::State &)> Case(MakeInput makeInput, Work work)
 {
-    const qsizetype count = state.range(0);
-    const QString text = DecodeCp1251(FileBytesOf(count));
-    for (auto _ : state) {
-        StartIteration(state);
-        benchmark::DoNotOptimize(SplitTextList(text));
-    }
-    PerElement(state, count);
+    return [makeInput, work](benchmark::State &state) {
+        const qsizetype count = state.range(0);
+        const auto input = makeInput(count);
+        for (auto _ : state) {
+            StartIteration(state);
+            benchmark::DoNotOptimize(work(input));
+        }
+        PerElement(state, count);
+    };
 }
 
-// From the file's lines to the document: header look-up and element parsing.
-void DocumentFromLines(benchmark::State &state)
+QString FileTextOf(qsizetype count)
 {
-    const qsizetype count = state.range(0);
-    const QStringList lines = SplitTextList(DecodeCp1251(FileBytesOf(count)));
-    for (auto _ : state) {
-        StartIteration(state);
-        benchmark::DoNotOptimize(MenuDocumentFromLines(lines));
-    }
-    PerElement(state, count);
+    return DecodeCp1251(FileBytesOf(count));
+}
+
+QStringList FileLinesOf(qsizetype count)
+{
+    return SplitTextList(FileTextOf(count));
 }
 
 // The whole loader: read, decode, cut, parse (the file stays in the page cache).
@@ -111,55 +113,6 @@ void LoadFile(benchmark::State &state)
     PerElement(state, count);
 }
 
-// The markup script as text.
-void MarkupScript(benchmark::State &state)
-{
-    const qsizetype count = state.range(0);
-    const MenuDocument document = MenuOf(count);
-    for (auto _ : state) {
-        StartIteration(state);
-        benchmark::DoNotOptimize(MenuMarkupScript(document));
-    }
-    PerElement(state, count);
-}
-
-// The markup script's file bytes by way of its text list, as the window
-// writes it.
-void MarkupScriptTextBytes(benchmark::State &state)
-{
-    const qsizetype count = state.range(0);
-    const MenuDocument document = MenuOf(count);
-    for (auto _ : state) {
-        StartIteration(state);
-        benchmark::DoNotOptimize(TextListBytes(MenuMarkupScript(document)));
-    }
-    PerElement(state, count);
-}
-
-// The same bytes made entry by entry, as tessarin-cli writes them.
-void MarkupScriptBytes(benchmark::State &state)
-{
-    const qsizetype count = state.range(0);
-    const MenuDocument document = MenuOf(count);
-    for (auto _ : state) {
-        StartIteration(state);
-        benchmark::DoNotOptimize(MenuMarkupScriptBytes(document));
-    }
-    PerElement(state, count);
-}
-
-// The menu file's bytes, as saving makes them.
-void MenuFileBytes(benchmark::State &state)
-{
-    const qsizetype count = state.range(0);
-    const MenuDocument document = MenuOf(count);
-    for (auto _ : state) {
-        StartIteration(state);
-        benchmark::DoNotOptimize(TextListBytes(MenuFileLines(document)));
-    }
-    PerElement(state, count);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -167,14 +120,24 @@ int main(int argc, char **argv)
     // TESSARIN_BENCH_ONE_ITERATION runs each case once, for counting
     // instructions under callgrind (bench/flatness.sh --instructions).
     const bool once = qEnvironmentVariableIsSet("TESSARIN_BENCH_ONE_ITERATION");
-    const std::pair<const char *, void (*)(benchmark::State &)> cases[] = {
-        {"SplitFileText", SplitFileText},
-        {"DocumentFromLines", DocumentFromLines},
+    const std::pair<const char *, std::function<void(benchmark::State &)>> cases[] = {
+        // Cutting the decoded file into lines.
+        {"SplitFileText", Case(FileTextOf, [](const QString &text) { return SplitTextList(text); })},
+        // From the file's lines to the document: header look-up, element parsing.
+        {"DocumentFromLines",
+         Case(FileLinesOf, [](const QStringList &lines) { return MenuDocumentFromLines(lines); })},
         {"LoadFile", LoadFile},
-        {"MarkupScript", MarkupScript},
-        {"MarkupScriptTextBytes", MarkupScriptTextBytes},
-        {"MarkupScriptBytes", MarkupScriptBytes},
-        {"MenuFileBytes", MenuFileBytes},
+        // The markup script as text.
+        {"MarkupScript", Case(MenuOf, [](const MenuDocument &menu) { return MenuMarkupScript(menu); })},
+        // Its file bytes by way of the text list, as the window writes them.
+        {"MarkupScriptTextBytes",
+         Case(MenuOf, [](const MenuDocument &menu) { return TextListBytes(MenuMarkupScript(menu)); })},
+        // The same bytes made entry by entry, as tessarin-cli writes them.
+        {"MarkupScriptBytes",
+         Case(MenuOf, [](const MenuDocument &menu) { return MenuMarkupScriptBytes(menu); })},
+        // A menu file's bytes, as saving makes them.
+        {"MenuFileBytes",
+         Case(MenuOf, [](const MenuDocument &menu) { return TextListBytes(MenuFileLines(menu)); })},
     };
     for (const auto &[name, function] : cases) {
         benchmark::internal::Benchmark *registered = benchmark::RegisterBenchmark(name, function);

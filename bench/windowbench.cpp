@@ -1,0 +1,197 @@
+// The window with a 100,000-element menu: opening the file until the list
+// shows it, against reading the file alone, and the row commands, each of
+// which must be done (painting included) within a frame. Runs offscreen
+// unless QT_QPA_PLATFORM says otherwise.
+
+#include "app/dialogs.h"
+#include "app/fMain.h"
+#include "document/elementline.h"
+#include "document/menufile.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QWindow>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qsizetype MenuSize = 100000;
+
+// Every dialog is a failure here: the benchmark never asks anything.
+class TNoDialogs : public TDialogs
+{
+public:
+    QString ChooseFile(QWidget *, const TFileDialog &) override { return {}; }
+    QMessageBox::StandardButton Confirm(QWidget *, const QString &text) override
+    {
+        std::fprintf(stderr, "unexpected question: %s\n", qPrintable(text));
+        std::abort();
+    }
+    void ShowError(QWidget *, const QString &text) override
+    {
+        std::fprintf(stderr, "unexpected error: %s\n", qPrintable(text));
+        std::abort();
+    }
+};
+
+// A menu of a Russian site, Cyrillic captions and plain links, saved once.
+const QString &MenuPath()
+{
+    static QTemporaryDir folder;
+    static const QString path = [] {
+        MenuDocument document;
+        document.NAME_ID = u"SiteMenu"_s;
+        document.LEFT = u"10"_s;
+        document.TOP = u"20"_s;
+        document.elements.reserve(MenuSize);
+        for (qsizetype i = 0; i < MenuSize; ++i) {
+            AppendElement(document.elements, u"Раздел сайта номер "_s + QString::number(i),
+                          u"razdel/stranica"_s + QString::number(i) + u".html"_s);
+        }
+        const QString file = folder.filePath(u"site.hmu"_s);
+        QString error;
+        if (!folder.isValid() || !SaveMenuFile(file, document, &error)) {
+            std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(file), qPrintable(error));
+            std::abort();
+        }
+        return file;
+    }();
+    return path;
+}
+
+// A shown main window; with open set, holding the large menu already.
+struct BenchWindow
+{
+    TNoDialogs dialogs;
+    std::unique_ptr<TMain> main = std::make_unique<TMain>(&dialogs);
+    QListWidget *list = main->findChild<QListWidget *>(u"lb_Elements"_s);
+
+    explicit BenchWindow(bool open)
+    {
+        main->show();
+        while (!main->windowHandle() || !main->windowHandle()->isExposed())
+            QCoreApplication::processEvents();
+        if (open)
+            Open();
+    }
+
+    // Modified outlives the window; the next window's start must not ask to
+    // save this one's rows.
+    ~BenchWindow() { Modified = false; }
+
+    // Until the list has laid out and painted what it shows.
+    static void Settle() { QCoreApplication::processEvents(); }
+
+    void Open()
+    {
+        main->OpenMenuFile(MenuPath());
+        Settle();
+    }
+
+    void New()
+    {
+        Modified = false;
+        main->mnuFile_NewClick();
+        Settle();
+    }
+
+    // As a click on a row in the middle does: selects it (filling the
+    // caption and link edits) and brings it into view.
+    void SelectMiddleRow()
+    {
+        list->setCurrentRow(int(list->count() / 2));
+        Settle();
+    }
+};
+
+void BM_LoadMenuFile(benchmark::State &state)
+{
+    const QString &path = MenuPath();
+    for (auto _ : state) {
+        MenuDocument document;
+        if (!LoadMenuFile(path, &document))
+            state.SkipWithError("cannot read the menu file");
+        benchmark::DoNotOptimize(document);
+    }
+}
+BENCHMARK(BM_LoadMenuFile)->Unit(benchmark::kMillisecond);
+
+// The window's open of the file, from a new document to every row in the
+// list and painted.
+void BM_WindowOpen(benchmark::State &state)
+{
+    MenuPath();
+    BenchWindow window(false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.New();
+        state.ResumeTiming();
+        window.Open();
+    }
+    if (window.list->count() != MenuSize)
+        state.SkipWithError("the list does not hold every element");
+}
+BENCHMARK(BM_WindowOpen)->Unit(benchmark::kMillisecond);
+
+void BM_SelectRow(benchmark::State &state)
+{
+    BenchWindow window(true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.list->clearSelection();
+        BenchWindow::Settle();
+        state.ResumeTiming();
+        window.SelectMiddleRow();
+    }
+}
+BENCHMARK(BM_SelectRow)->Unit(benchmark::kMillisecond);
+
+void BM_AddRow(benchmark::State &state)
+{
+    BenchWindow window(true);
+    for (auto _ : state) {
+        window.main->btn_AddClick();
+        BenchWindow::Settle();
+    }
+}
+BENCHMARK(BM_AddRow)->Unit(benchmark::kMillisecond);
+
+// The selection is made untimed; the move leaves nothing selected.
+template<void (TMain::*Command)()>
+void BM_RowCommand(benchmark::State &state)
+{
+    BenchWindow window(true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.SelectMiddleRow();
+        state.ResumeTiming();
+        (window.main.get()->*Command)();
+        BenchWindow::Settle();
+    }
+}
+BENCHMARK_TEMPLATE(BM_RowCommand, &TMain::btn_UpperClick)->Name("BM_MoveRowUp")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_RowCommand, &TMain::btn_DownerClick)->Name("BM_MoveRowDown")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_RowCommand, &TMain::btn_DeleteClick)->Name("BM_DeleteRow")->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    QApplication application(argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

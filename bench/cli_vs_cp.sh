@@ -15,7 +15,8 @@ tessarin_install_missing "${TESSARIN_BUILD_PACKAGES[@]}" hyperfine time libbench
 build=${1:-build-bench}
 elements=${2:-100000}
 if [ ! -x "$build/cli/tessarin-cli" ]; then
-  tessarin_build "$build" -DTESSARIN_BENCH=ON -DTESSARIN_BUILD_TESTS=OFF -DTESSARIN_BUILD_APP=OFF
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARIN_BENCH=ON -DTESSARIN_BUILD_TESTS=OFF
+  cmake --build "$build" --parallel "$(nproc)" --target tessarin-cli
 fi
 cli=$(cd "$build/cli" && pwd)/tessarin-cli
 

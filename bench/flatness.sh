@@ -26,7 +26,8 @@ for arg in "$@"; do
   esac
 done
 if [ ! -x "$build/bench/tessarin-bench" ]; then
-  tessarin_build "$build" -DTESSARIN_BENCH=ON -DTESSARIN_BUILD_TESTS=OFF -DTESSARIN_BUILD_APP=OFF
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARIN_BENCH=ON -DTESSARIN_BUILD_TESTS=OFF
+  cmake --build "$build" --parallel "$(nproc)" --target tessarin-bench
 fi
 bench=$build/bench/tessarin-bench
 sizes=(1000 10000 100000)

@@ -24,7 +24,7 @@ runs=${2:-30}
 program=$build/app/tessarin
 minimal=$build/bench/tessarin-minimalwindow
 if [ ! -x "$program" ] || [ ! -x "$minimal" ]; then
-  tessarin_build "$build" -DTESSARIN_BENCH=ON -DTESSARIN_BUILD_TESTS=OFF
+  tessarin_build "$build" -DTESSARIN_BENCH=ON -DTESSARIN_BUILD_TESTS=OFF -DTESSARIN_BUILD_APP=ON
 fi
 
 export LC_ALL=C

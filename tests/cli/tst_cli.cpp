@@ -1,3 +1,5 @@
+#include "../common/testsupport.h"
+
 #include "document/menufile.h"
 
 #include <QFile>
@@ -9,43 +11,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
-Run RunCli(const QStringList &arguments, const QString &workingDir = QString())
+testsupport::ProcessRun RunCli(const QStringList &arguments, const QString &workingDir = QString())
 {
-    QProcess process;
-    if (!workingDir.isEmpty())
-        process.setWorkingDirectory(workingDir);
-    process.start(QStringLiteral(TESSARIN_CLI), arguments);
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool WriteBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    return testsupport::RunProgram(QStringLiteral(TESSARIN_CLI), arguments, workingDir);
 }
 
 QByteArray Golden(const char *name)
 {
-    return ReadAll(QStringLiteral(TEST_DATA_DIR "/../../generate/data/") + QString::fromLatin1(name));
+    return ReadFile(QStringLiteral(TEST_DATA_DIR "/../../generate/data/") + QString::fromLatin1(name));
 }
 
 } // namespace
@@ -77,19 +53,19 @@ void TestCli::writesAllThreeBesideTheMenu()
     const QString menu = dir.filePath(u"Menu1.hmu"_s);
     QVERIFY(QFile::copy(QStringLiteral(TEST_DATA_DIR "/Menu1.hmu"), menu));
 
-    const Run run = RunCli({u"generate"_s, menu});
+    const testsupport::ProcessRun run = RunCli({u"generate"_s, menu});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QByteArray());
-    QCOMPARE(ReadAll(dir.filePath(u"Menu1.js"_s)), Golden("Menu1.js"));
-    QCOMPARE(ReadAll(dir.filePath(u"Menu1.css"_s)), Golden("Menu1.css"));
-    QCOMPARE(ReadAll(dir.filePath(u"Menu1-behaviour.js"_s)), Golden("Menu1-behaviour.js"));
+    QCOMPARE(ReadFile(dir.filePath(u"Menu1.js"_s)), Golden("Menu1.js"));
+    QCOMPARE(ReadFile(dir.filePath(u"Menu1.css"_s)), Golden("Menu1.css"));
+    QCOMPARE(ReadFile(dir.filePath(u"Menu1-behaviour.js"_s)), Golden("Menu1-behaviour.js"));
 
     // A relative menu path works from the current folder; a name without
     // ".hmu" keeps its whole name as the base.
     QVERIFY(QFile::copy(menu, dir.filePath(u"site.menu"_s)));
     QCOMPARE(RunCli({u"generate"_s, u"site.menu"_s}, dir.path()).exitCode, 0);
-    QCOMPARE(ReadAll(dir.filePath(u"site.menu.js"_s)), Golden("Menu1.js"));
-    QCOMPARE(ReadAll(dir.filePath(u"site.menu-behaviour.js"_s)), Golden("Menu1-behaviour.js"));
+    QCOMPARE(ReadFile(dir.filePath(u"site.menu.js"_s)), Golden("Menu1.js"));
+    QCOMPARE(ReadFile(dir.filePath(u"site.menu-behaviour.js"_s)), Golden("Menu1-behaviour.js"));
 }
 
 void TestCli::writesOnlyTheNamedFiles()
@@ -97,18 +73,18 @@ void TestCli::writesOnlyTheNamedFiles()
     QTemporaryDir dir;
     const QString style = dir.filePath(u"out/s.css"_s);
     QVERIFY(QDir(dir.path()).mkdir(u"out"_s));
-    const Run run = RunCli({u"generate"_s, QStringLiteral(TEST_DATA_DIR "/Menu1.hmu"),
+    const testsupport::ProcessRun run = RunCli({u"generate"_s, QStringLiteral(TEST_DATA_DIR "/Menu1.hmu"),
                             u"--style"_s, style, u"--behaviour"_s, dir.filePath(u"b.js"_s)});
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(ReadAll(style), Golden("Menu1.css"));
-    QCOMPARE(ReadAll(dir.filePath(u"b.js"_s)), Golden("Menu1-behaviour.js"));
+    QCOMPARE(ReadFile(style), Golden("Menu1.css"));
+    QCOMPARE(ReadFile(dir.filePath(u"b.js"_s)), Golden("Menu1-behaviour.js"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1); // no markup script
     QVERIFY(!QFileInfo::exists(QStringLiteral(TEST_DATA_DIR "/Menu1.js")));
 }
 
 void TestCli::standardOutput()
 {
-    const Run run = RunCli({u"generate"_s, QStringLiteral(TEST_DATA_DIR "/Menu1.hmu"),
+    const testsupport::ProcessRun run = RunCli({u"generate"_s, QStringLiteral(TEST_DATA_DIR "/Menu1.hmu"),
                             u"--markup"_s, u"-"_s, u"--behaviour"_s, u"-"_s});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, Golden("Menu1.js") + Golden("Menu1-behaviour.js"));
@@ -121,10 +97,10 @@ void TestCli::replacesExistingFiles()
     MenuDocument document;
     document.elements = QStringList{u"Что нового   {new.html}"_s};
     QVERIFY(SaveMenuFile(menu, document));
-    QVERIFY(WriteBytes(dir.filePath(u"m.js"_s), QByteArray(5000, 'x')));
+    QVERIFY(WriteFile(dir.filePath(u"m.js"_s), QByteArray(5000, 'x')));
 
     QCOMPARE(RunCli({u"generate"_s, menu}).exitCode, 0);
-    const QByteArray markup = ReadAll(dir.filePath(u"m.js"_s));
+    const QByteArray markup = ReadFile(dir.filePath(u"m.js"_s));
     QVERIFY(!markup.contains(QByteArray(11, 'x')));
     QVERIFY(markup.contains("\xd7\xf2\xee \xed\xee\xe2\xee\xe3\xee</A>"));
 }
@@ -141,7 +117,7 @@ void TestCli::unreadableMenuFile()
     QFETCH(QString, name);
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(u"folder.hmu"_s));
-    const Run run = RunCli({u"generate"_s, dir.filePath(name)});
+    const testsupport::ProcessRun run = RunCli({u"generate"_s, dir.filePath(name)});
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.err.contains(dir.filePath(name).toLocal8Bit()));
     QCOMPARE(run.err.count('\n'), 1); // one line
@@ -154,13 +130,13 @@ void TestCli::stopsAtTheFirstFailedWrite()
     const QString markup = dir.filePath(u"m.js"_s);
     const QString badStyle = dir.filePath(u"missing/s.css"_s);
     const QString behaviour = dir.filePath(u"b.js"_s);
-    const Run run = RunCli({u"generate"_s, QStringLiteral(TEST_DATA_DIR "/Menu1.hmu"),
+    const testsupport::ProcessRun run = RunCli({u"generate"_s, QStringLiteral(TEST_DATA_DIR "/Menu1.hmu"),
                             u"--markup"_s, markup, u"--style"_s, badStyle,
                             u"--behaviour"_s, behaviour});
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.err.contains(badStyle.toLocal8Bit()));
     QCOMPARE(run.err.count('\n'), 1);
-    QCOMPARE(ReadAll(markup), Golden("Menu1.js")); // written before: stays
+    QCOMPARE(ReadFile(markup), Golden("Menu1.js")); // written before: stays
     QVERIFY(!QFileInfo::exists(behaviour));         // after: not attempted
 }
 
@@ -184,7 +160,7 @@ void TestCli::usageErrors_data()
 void TestCli::usageErrors()
 {
     QFETCH(QStringList, arguments);
-    const Run run = RunCli(arguments);
+    const testsupport::ProcessRun run = RunCli(arguments);
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.err.contains("Usage:"));
     QCOMPARE(run.out, QByteArray());
@@ -195,26 +171,26 @@ void TestCli::refusesToOverwriteTheMenu()
     QTemporaryDir dir;
     const QString menu = dir.filePath(u"Menu1.hmu"_s);
     QVERIFY(QFile::copy(QStringLiteral(TEST_DATA_DIR "/Menu1.hmu"), menu));
-    const QByteArray before = ReadAll(menu);
+    const QByteArray before = ReadFile(menu);
     QVERIFY(QFile::link(menu, dir.filePath(u"link.hmu"_s)));
 
     for (const QString &output : {menu, dir.filePath(u"./sub/../Menu1.hmu"_s),
                                   dir.filePath(u"link.hmu"_s)}) {
-        const Run run = RunCli({u"generate"_s, menu, u"--style"_s, output});
+        const testsupport::ProcessRun run = RunCli({u"generate"_s, menu, u"--style"_s, output});
         QCOMPARE(run.exitCode, 2);
         QVERIFY(run.err.contains("menu file"));
-        QCOMPARE(ReadAll(menu), before);
+        QCOMPARE(ReadFile(menu), before);
     }
 }
 
 void TestCli::helpAndVersion()
 {
-    const Run help = RunCli({u"--help"_s});
+    const testsupport::ProcessRun help = RunCli({u"--help"_s});
     QCOMPARE(help.exitCode, 0);
     QVERIFY(help.out.contains("Usage:"));
     QVERIFY(help.out.contains("--behaviour <FILE>"));
 
-    const Run version = RunCli({u"--version"_s});
+    const testsupport::ProcessRun version = RunCli({u"--version"_s});
     QCOMPARE(version.exitCode, 0);
     QVERIFY(version.out.startsWith("tessarin-cli "));
 }
@@ -231,7 +207,7 @@ void TestCli::fullDisk()
         document.elements << u"Element %1   {page%1.html}"_s.arg(i);
     QVERIFY(SaveMenuFile(menu, document));
     const QString markup = dir.filePath(u"big.js"_s);
-    QVERIFY(WriteBytes(markup, "old"));
+    QVERIFY(WriteFile(markup, "old"));
 
     QProcess process;
     process.start(u"/bin/sh"_s, {u"-c"_s, u"trap '' XFSZ; ulimit -f 16; exec \"$0\" generate \"$1\""_s,
@@ -240,7 +216,7 @@ void TestCli::fullDisk()
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 1);
     QVERIFY(process.readAllStandardError().contains(markup.toLocal8Bit()));
-    QCOMPARE(ReadAll(markup), QByteArray("old"));
+    QCOMPARE(ReadFile(markup), QByteArray("old"));
     QVERIFY(!QFileInfo::exists(dir.filePath(u"big.css"_s)));
 }
 #endif

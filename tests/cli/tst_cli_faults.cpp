@@ -19,24 +19,14 @@ using namespace faults;
 
 namespace {
 
-struct Run
-{
-    bool finished = false;  // ran to an exit of its own, no crash, no hang
-    int exitCode = -1;
-    QByteArray err;
-};
+using Run = testsupport::ProcessRun;
 
 Run RunCli(const QStringList &arguments, bool fullDisk = false)
 {
-    QProcess process;
+    std::function<void()> limit;
     if (fullDisk)
-        process.setChildProcessModifier([] { LimitFileSize(FullDiskLimit); });
-    process.start(QStringLiteral(TESSARIN_CLI), arguments);
-    Run run;
-    run.finished = process.waitForFinished(240000) && process.exitStatus() == QProcess::NormalExit;
-    run.exitCode = process.exitCode();
-    run.err = process.readAllStandardError();
-    return run;
+        limit = [] { LimitFileSize(FullDiskLimit); };
+    return testsupport::RunProgram(QStringLiteral(TESSARIN_CLI), arguments, QString(), limit);
 }
 
 // One line on standard error that names the file.

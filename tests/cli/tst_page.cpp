@@ -2,6 +2,7 @@
 // web files, and "tessarin-cli generate --page" run as a process. What the
 // page does in a browser is tested in tests/browser.
 
+#include "../common/testsupport.h"
 #include "document/menufile.h"
 #include "document/textlist.h"
 #include "generate/previewpage.h"
@@ -25,15 +26,9 @@ struct Run
 
 Run RunCli(const QStringList &arguments, const QString &workingDir)
 {
-    QProcess process;
-    process.setWorkingDirectory(workingDir);
-    process.start(QStringLiteral(TESSARIN_CLI), arguments);
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.err = QString::fromLocal8Bit(process.readAllStandardError());
-    return run;
+    const testsupport::ProcessRun run =
+        testsupport::RunProgram(QStringLiteral(TESSARIN_CLI), arguments, workingDir, {}, 60000);
+    return {run.exitCode, QString::fromLocal8Bit(run.err)};
 }
 
 QString PageText(const QStringList &page)

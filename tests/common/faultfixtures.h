@@ -5,6 +5,8 @@
 // files, and a full disk. Everything is made inside a FaultSandbox folder and
 // undone when it goes.
 
+#include "testsupport.h"
+
 #include "document/menudocument.h"
 
 #include <QByteArray>
@@ -37,17 +39,8 @@ inline bool RunningAsRoot()
     return geteuid() == 0;
 }
 
-inline bool WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
-inline QByteArray ReadFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 // What a path is, as far as a failed write must leave it alone.
 struct PathState

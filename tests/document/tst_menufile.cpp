@@ -1,3 +1,5 @@
+#include "../common/testsupport.h"
+
 #include "document/menufile.h"
 
 #include <QBuffer>
@@ -12,28 +14,9 @@ Q_DECLARE_METATYPE(MenuDocument)
 
 namespace {
 
-MenuDocument Doc(const QString &name, const QString &left, const QString &top,
-                 const QStringList &elements = {})
-{
-    MenuDocument d;
-    d.NAME_ID = name;
-    d.LEFT = left;
-    d.TOP = top;
-    d.elements = elements;
-    return d;
-}
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool WriteBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+using testsupport::Doc;
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 char *Describe(const MenuDocument &d)
 {
@@ -98,7 +81,7 @@ void TestMenuFile::save()
     const QString path = dir.filePath(u"menu.hmu"_s);
     QString error;
     QVERIFY2(SaveMenuFile(path, document, &error), qPrintable(error));
-    QCOMPARE(ReadAll(path), bytes);
+    QCOMPARE(ReadFile(path), bytes);
 
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -154,7 +137,7 @@ void TestMenuFile::load()
 
     QTemporaryDir dir;
     const QString path = dir.filePath(u"menu.hmu"_s);
-    QVERIFY(WriteBytes(path, bytes));
+    QVERIFY(WriteFile(path, bytes));
     // Loading replaces whatever the document held.
     MenuDocument loaded = Doc(u"old"_s, u"1"_s, u"2"_s, {u"Old   {old.html}"_s});
     QString error;
@@ -231,7 +214,7 @@ void TestMenuFile::hostileInput()
 
     QTemporaryDir dir;
     const QString path = dir.filePath(u"menu.hmu"_s);
-    QVERIFY(WriteBytes(path, bytes));
+    QVERIFY(WriteFile(path, bytes));
     MenuDocument document;
     QVERIFY(LoadMenuFile(path, &document));
     if (elements >= 0)

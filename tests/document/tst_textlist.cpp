@@ -1,3 +1,5 @@
+#include "../common/testsupport.h"
+
 #include "document/codepage.h"
 #include "document/textlist.h"
 
@@ -19,18 +21,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void WriteBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
+using testsupport::ReadFile;
 
 } // namespace
 
@@ -173,7 +164,7 @@ void TestTextList::saveAndReadBack()
     const QStringList entries{u"Пункт"_s, QString(), u"tail  "_s};
     QString error;
     QVERIFY2(SaveTextList(path, entries, &error), qPrintable(error));
-    QCOMPARE(ReadAll(path), QByteArray("\xcf\xf3\xed\xea\xf2\r\n\r\ntail  \r\n"));
+    QCOMPARE(ReadFile(path), QByteArray("\xcf\xf3\xed\xea\xf2\r\n\r\ntail  \r\n"));
 
     QStringList read{u"old"_s};
     QVERIFY2(ReadTextList(path, &read, &error), qPrintable(error));
@@ -181,7 +172,7 @@ void TestTextList::saveAndReadBack()
 
     // An empty list writes an empty file.
     QVERIFY(SaveTextList(path, {}, &error));
-    QCOMPARE(ReadAll(path), QByteArray());
+    QCOMPARE(ReadFile(path), QByteArray());
 }
 
 void TestTextList::saveReplacesAndRefuses_data()
@@ -206,8 +197,8 @@ void TestTextList::saveReplacesAndRefuses()
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    WriteBytes(dir.filePath(u"old.txt"_s), "old bytes");
-    WriteBytes(dir.filePath(u"readonly.txt"_s), "read-only bytes");
+    QVERIFY(testsupport::WriteFile(dir.filePath(u"old.txt"_s), "old bytes"));
+    QVERIFY(testsupport::WriteFile(dir.filePath(u"readonly.txt"_s), "read-only bytes"));
     QVERIFY(QFile::setPermissions(dir.filePath(u"readonly.txt"_s),
                                   QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     QVERIFY(QDir(dir.path()).mkdir(u"folder"_s));
@@ -220,16 +211,16 @@ void TestTextList::saveReplacesAndRefuses()
     QCOMPARE(SaveTextList(path, {u"new"_s}, &error), succeeds);
     if (succeeds) {
         QVERIFY(error.isEmpty());
-        QCOMPARE(ReadAll(path), QByteArray("new\r\n"));
+        QCOMPARE(ReadFile(path), QByteArray("new\r\n"));
     } else {
         QVERIFY(!error.isEmpty());
     }
     // Whatever happened, nothing else in the folder changed and a refused
     // target is still what it was.
     if (target != u"old.txt"_s)
-        QCOMPARE(ReadAll(dir.filePath(u"old.txt"_s)), QByteArray("old bytes"));
+        QCOMPARE(ReadFile(dir.filePath(u"old.txt"_s)), QByteArray("old bytes"));
     QVERIFY(QFileInfo(dir.filePath(u"folder"_s)).isDir());
-    QCOMPARE(ReadAll(dir.filePath(u"readonly.txt"_s)), QByteArray("read-only bytes"));
+    QCOMPARE(ReadFile(dir.filePath(u"readonly.txt"_s)), QByteArray("read-only bytes"));
 #ifdef Q_OS_UNIX
     struct stat st;
     QCOMPARE(::stat(QFile::encodeName(dir.filePath(u"fifo"_s)).constData(), &st), 0);
@@ -279,7 +270,7 @@ void TestTextList::fullDiskKeepsTheOldFile()
     QTemporaryDir dir;
     const QString path = dir.filePath(u"menu.js"_s);
     const QByteArray old(3000, 'o');
-    WriteBytes(path, old);
+    QVERIFY(testsupport::WriteFile(path, old));
 
     const pid_t child = ::fork();
     QVERIFY(child >= 0);
@@ -295,7 +286,7 @@ void TestTextList::fullDiskKeepsTheOldFile()
     QCOMPARE(::waitpid(child, &status, 0), child);
     QVERIFY(WIFEXITED(status));
     QCOMPARE(WEXITSTATUS(status), 3); // failed, with a reason
-    QCOMPARE(ReadAll(path), old);
+    QCOMPARE(ReadFile(path), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1); // no leftovers
 }
 #endif

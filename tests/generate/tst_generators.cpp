@@ -1,3 +1,5 @@
+#include "../common/testsupport.h"
+
 #include "document/menudocument.h"
 #include "document/textlist.h"
 #include "generate/banner.h"
@@ -14,16 +16,7 @@ Q_DECLARE_METATYPE(MenuDocument)
 
 namespace {
 
-MenuDocument Doc(const QString &name, const QString &left, const QString &top,
-                 const QStringList &elements = {})
-{
-    MenuDocument d;
-    d.NAME_ID = name;
-    d.LEFT = left;
-    d.TOP = top;
-    d.elements = elements;
-    return d;
-}
+using testsupport::Doc;
 
 MenuDocument ExampleMenu()
 {

@@ -211,8 +211,14 @@ after(async () => {
 async function withPage(body, { fakeClock = false, viewport } = {}) {
   const context = await browser.newContext(viewport ? { viewport } : {});
   context.setDefaultTimeout(10000);
-  if (fakeClock)
-    await context.clock.install();
+  if (fakeClock) {
+    // A paused clock: time moves only when the test says so, however busy
+    // the machine is (a clock left running would let the hide timer fire
+    // while the test is still moving the pointer).
+    const start = new Date('2026-01-01T00:00:00Z');
+    await context.clock.install({ time: start });
+    await context.clock.pauseAt(new Date(start.getTime() + 1000));
+  }
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(`page error: ${error.message}`));

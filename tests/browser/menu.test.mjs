@@ -36,7 +36,7 @@ const SITE = {
   ],
 };
 
-// data/special.hmu: captions and links that need escaping in the markup
+// data/escaping.hmu: captions and links that need escaping in the markup
 // script, and text outside Windows-1251 (kept in the file as character
 // references, as the program saves it).
 const SPECIAL = {
@@ -176,7 +176,7 @@ before(async () => {
   siteRoot = mkdtempSync(path.join(tmpdir(), 'tessarin-browser-'));
 
   writeAuthorPage(generate('site', 'site'), 'site', SITE.name);
-  writeAuthorPage(generate('special', 'special'), 'special', SPECIAL.name);
+  writeAuthorPage(generate('escaping', 'escaping'), 'escaping', SPECIAL.name);
   writeAuthorPage(generate('empty', 'empty'), 'empty', 'Empty');
   if (windowMenu)
     writeAuthorPage(makeInWindow(WINDOW, 'window'), 'window', WINDOW.name);
@@ -402,7 +402,7 @@ test('clicking an element follows its link', async () => {
 });
 
 test('captions and links show and navigate as typed', async (t) => {
-  const pageUrl = `${baseUrl}/special/page.html`;
+  const pageUrl = `${baseUrl}/escaping/page.html`;
   await withPage(async (page) => {
     await openPage(page, pageUrl);
     const shown = await page.evaluate((id) =>

@@ -2,6 +2,8 @@
 // benchmark reports per_element, the time per element, which must stay flat
 // as the menu grows: a quadratic step anywhere shows as a rising figure.
 
+#include "benchmenu.h"
+
 #include "document/codepage.h"
 #include "document/elementline.h"
 #include "document/menufile.h"
@@ -20,25 +22,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A menu of a Russian site: Cyrillic captions (so the encoder does real work
-// on every line) and plain links.
-MenuDocument MenuOf(qsizetype count)
-{
-    MenuDocument document;
-    document.NAME_ID = u"SiteMenu"_s;
-    document.LEFT = u"10"_s;
-    document.TOP = u"20"_s;
-    document.elements.reserve(count);
-    for (qsizetype i = 0; i < count; ++i) {
-        AppendElement(document.elements, u"Раздел сайта номер "_s + QString::number(i),
-                      u"razdel/stranica"_s + QString::number(i) + u".html"_s);
-    }
-    return document;
-}
-
 QByteArray FileBytesOf(qsizetype count)
 {
-    return TextListBytes(MenuFileLines(MenuOf(count)));
+    return TextListBytes(MenuFileLines(BenchMenuOf(count)));
 }
 
 void PerElement(benchmark::State &state, qsizetype count)
@@ -128,16 +114,16 @@ int main(int argc, char **argv)
          Case(FileLinesOf, [](const QStringList &lines) { return MenuDocumentFromLines(lines); })},
         {"LoadFile", LoadFile},
         // The markup script as text.
-        {"MarkupScript", Case(MenuOf, [](const MenuDocument &menu) { return MenuMarkupScript(menu); })},
+        {"MarkupScript", Case(BenchMenuOf, [](const MenuDocument &menu) { return MenuMarkupScript(menu); })},
         // Its file bytes by way of the text list, as the window writes them.
         {"MarkupScriptTextBytes",
-         Case(MenuOf, [](const MenuDocument &menu) { return TextListBytes(MenuMarkupScript(menu)); })},
+         Case(BenchMenuOf, [](const MenuDocument &menu) { return TextListBytes(MenuMarkupScript(menu)); })},
         // The same bytes made entry by entry, as tessarin-cli writes them.
         {"MarkupScriptBytes",
-         Case(MenuOf, [](const MenuDocument &menu) { return MenuMarkupScriptBytes(menu); })},
+         Case(BenchMenuOf, [](const MenuDocument &menu) { return MenuMarkupScriptBytes(menu); })},
         // A menu file's bytes, as saving makes them.
         {"MenuFileBytes",
-         Case(MenuOf, [](const MenuDocument &menu) { return TextListBytes(MenuFileLines(menu)); })},
+         Case(BenchMenuOf, [](const MenuDocument &menu) { return TextListBytes(MenuFileLines(menu)); })},
     };
     for (const auto &[name, function] : cases) {
         benchmark::internal::Benchmark *registered = benchmark::RegisterBenchmark(name, function);

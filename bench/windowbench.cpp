@@ -3,6 +3,8 @@
 // which must be done (painting included) within a frame. Runs offscreen
 // unless QT_QPA_PLATFORM says otherwise.
 
+#include "benchmenu.h"
+
 #include "app/dialogs.h"
 #include "app/fMain.h"
 #include "document/elementline.h"
@@ -47,15 +49,7 @@ const QString &MenuPath()
 {
     static QTemporaryDir folder;
     static const QString path = [] {
-        MenuDocument document;
-        document.NAME_ID = u"SiteMenu"_s;
-        document.LEFT = u"10"_s;
-        document.TOP = u"20"_s;
-        document.elements.reserve(MenuSize);
-        for (qsizetype i = 0; i < MenuSize; ++i) {
-            AppendElement(document.elements, u"Раздел сайта номер "_s + QString::number(i),
-                          u"razdel/stranica"_s + QString::number(i) + u".html"_s);
-        }
+        const MenuDocument document = BenchMenuOf(MenuSize);
         const QString file = folder.filePath(u"site.hmu"_s);
         QString error;
         if (!folder.isValid() || !SaveMenuFile(file, document, &error)) {

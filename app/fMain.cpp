@@ -130,8 +130,8 @@ TMain::TMain(TDialogs *dialogs, QWidget *parent)
     dSave = {TFileDialog::Save, u"HTML Menus (*.hmu)"_s, u"hmu"_s, true, {}, {}};
     dSaveJS = {TFileDialog::Save, u"Сценарий JavaScript (*.js)"_s, u"js"_s, false, {}, {}};
     dSaveCSS = {TFileDialog::Save, u"Таблица стилей (*.css)"_s, u"css"_s, false, {}, {}};
-    dSaveScriptMechanism = {TFileDialog::Save, u"Сценарий JavaScript (*.js)"_s, u"js"_s, false,
-                            {}, {}};
+    dSaveScriptMechanism = {
+        TFileDialog::Save, u"Сценарий JavaScript (*.js)"_s, u"js"_s, false, {}, {}};
 
     connect(ui->mnuFile, &QMenu::aboutToShow, this, &TMain::mnuFileClick);
     connect(ui->mnuFile_New, &QAction::triggered, this, &TMain::mnuFile_NewClick);
@@ -384,9 +384,9 @@ void TMain::mnuFile_PreviewClick()
     const QString style = folder + u"/menu.css"_s;
     const QString behaviour = folder + u"/menu-behaviour.js"_s;
     const QString page = folder + u"/index.html"_s;
-    const QStringList pageText =
-        MenuPreviewPage(document, PreviewPageLink(folder, markup), PreviewPageLink(folder, style),
-                        PreviewPageLink(folder, behaviour));
+    const QStringList pageText = MenuPreviewPage(document, PreviewPageLink(folder, markup),
+                                                 PreviewPageLink(folder, style),
+                                                 PreviewPageLink(folder, behaviour));
     if (WriteFile(markup, MenuMarkupScript(document)) && WriteFile(style, MenuStyleSheet())
         && WriteFile(behaviour, MenuBehaviourScript(document.NAME_ID))
         && WriteFile(page, pageText)) {
@@ -400,8 +400,8 @@ void TMain::mnuFile_PreviewClick()
 QString TMain::NewPreviewFolder()
 {
     if (!PreviewFolder || !PreviewFolder->isValid() || !QFileInfo(PreviewFolder->path()).isDir()) {
-        PreviewFolder =
-            std::make_unique<QTemporaryDir>(QDir::tempPath() + u"/tessarin-preview-XXXXXX"_s);
+        PreviewFolder = std::make_unique<QTemporaryDir>(QDir::tempPath()
+                                                        + u"/tessarin-preview-XXXXXX"_s);
     }
     const QString folder = PreviewFolder->isValid()
         ? PreviewFolder->filePath(QString::number(++PreviewCount))
@@ -564,8 +564,7 @@ bool TMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::ShortcutOverride) {
         const auto *widget = qobject_cast<const QWidget *>(watched);
-        const bool inThisWindow =
-            widget ? widget->window() == this : watched == windowHandle();
+        const bool inThisWindow = widget ? widget->window() == this : watched == windowHandle();
         if (inThisWindow && IsFileMenuShortcut(event))
             mnuFileClick();
     }

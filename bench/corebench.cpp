@@ -30,8 +30,9 @@ QByteArray FileBytesOf(qsizetype count)
 void PerElement(benchmark::State &state, qsizetype count)
 {
     state.SetItemsProcessed(int64_t(state.iterations()) * count);
-    state.counters["per_element"] = benchmark::Counter(
-        double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_element"] = benchmark::Counter(double(count),
+                                                       benchmark::Counter::kIsIterationInvariantRate
+                                                           | benchmark::Counter::kInvert);
 }
 
 // With TESSARIN_BENCH_COLD set, every iteration starts with the caches
@@ -108,22 +109,26 @@ int main(int argc, char **argv)
     const bool once = qEnvironmentVariableIsSet("TESSARIN_BENCH_ONE_ITERATION");
     const std::pair<const char *, std::function<void(benchmark::State &)>> cases[] = {
         // Cutting the decoded file into lines.
-        {"SplitFileText", Case(FileTextOf, [](const QString &text) { return SplitTextList(text); })},
+        {"SplitFileText",
+         Case(FileTextOf, [](const QString &text) { return SplitTextList(text); })},
         // From the file's lines to the document: header look-up, element parsing.
         {"DocumentFromLines",
          Case(FileLinesOf, [](const QStringList &lines) { return MenuDocumentFromLines(lines); })},
         {"LoadFile", LoadFile},
         // The markup script as text.
-        {"MarkupScript", Case(BenchMenuOf, [](const MenuDocument &menu) { return MenuMarkupScript(menu); })},
+        {"MarkupScript",
+         Case(BenchMenuOf, [](const MenuDocument &menu) { return MenuMarkupScript(menu); })},
         // Its file bytes by way of the text list, as the window writes them.
         {"MarkupScriptTextBytes",
-         Case(BenchMenuOf, [](const MenuDocument &menu) { return TextListBytes(MenuMarkupScript(menu)); })},
+         Case(BenchMenuOf,
+              [](const MenuDocument &menu) { return TextListBytes(MenuMarkupScript(menu)); })},
         // The same bytes made entry by entry, as tessarin-cli writes them.
         {"MarkupScriptBytes",
          Case(BenchMenuOf, [](const MenuDocument &menu) { return MenuMarkupScriptBytes(menu); })},
         // A menu file's bytes, as saving makes them.
         {"MenuFileBytes",
-         Case(BenchMenuOf, [](const MenuDocument &menu) { return TextListBytes(MenuFileLines(menu)); })},
+         Case(BenchMenuOf,
+              [](const MenuDocument &menu) { return TextListBytes(MenuFileLines(menu)); })},
     };
     for (const auto &[name, function] : cases) {
         benchmark::internal::Benchmark *registered = benchmark::RegisterBenchmark(name, function);
@@ -131,7 +136,7 @@ int main(int argc, char **argv)
         if (once)
             registered->Iterations(1);
         else if (Cold)
-            registered->Iterations(20);  // each iteration also sweeps 256 MB
+            registered->Iterations(20); // each iteration also sweeps 256 MB
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

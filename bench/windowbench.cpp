@@ -159,7 +159,7 @@ void BM_AddRow(benchmark::State &state)
 BENCHMARK(BM_AddRow)->Unit(benchmark::kMillisecond);
 
 // The selection is made untimed; the move leaves nothing selected.
-template<void (TMain::*Command)()>
+template <void (TMain::*Command)()>
 void BM_RowCommand(benchmark::State &state)
 {
     BenchWindow window(true);
@@ -171,9 +171,15 @@ void BM_RowCommand(benchmark::State &state)
         BenchWindow::Settle();
     }
 }
-BENCHMARK_TEMPLATE(BM_RowCommand, &TMain::btn_UpperClick)->Name("BM_MoveRowUp")->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_RowCommand, &TMain::btn_DownerClick)->Name("BM_MoveRowDown")->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_RowCommand, &TMain::btn_DeleteClick)->Name("BM_DeleteRow")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_RowCommand, &TMain::btn_UpperClick)
+    ->Name("BM_MoveRowUp")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_RowCommand, &TMain::btn_DownerClick)
+    ->Name("BM_MoveRowDown")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_RowCommand, &TMain::btn_DeleteClick)
+    ->Name("BM_DeleteRow")
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -85,8 +85,8 @@ QString CheckDistinctFiles(const GenerateRequest &request)
     };
     const QString menu = identity(request.menuPath);
     QStringList seen;
-    for (const QString &path : {request.markupPath, request.stylePath, request.behaviourPath,
-                                request.pagePath}) {
+    for (const QString &path :
+         {request.markupPath, request.stylePath, request.behaviourPath, request.pagePath}) {
         if (path.isEmpty() || path == u"-"_s)
             continue;
         const QString file = identity(path);
@@ -104,15 +104,15 @@ int RunGenerate(const GenerateRequest &request, QTextStream &errors)
     MenuDocument document;
     QString reason;
     if (!LoadMenuFile(request.menuPath, &document, &reason)) {
-        errors << u"tessarin-cli: cannot read menu file "_s << Shown(request.menuPath)
-               << u": "_s << reason << Qt::endl;
+        errors << u"tessarin-cli: cannot read menu file "_s << Shown(request.menuPath) << u": "_s
+               << reason << Qt::endl;
         return 1;
     }
 
     struct Output
     {
         const QString &path;
-        std::function<QByteArray(const MenuDocument &)> build;  // the file's bytes
+        std::function<QByteArray(const MenuDocument &)> build; // the file's bytes
     };
     const Output outputs[] = {
         // Made straight as bytes: a large menu's script as text would take

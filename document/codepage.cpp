@@ -36,7 +36,8 @@ const CodePageTables &Tables()
             const char c = char(byte);
             const QString decoded = decoder.decode(QByteArrayView(&c, 1));
             const bool mapped = decoded.size() == 1 && decoded.at(0) != QChar::ReplacementCharacter;
-            result.toUnicode[byte] = mapped ? decoded.at(0).unicode() : char16_t(QChar::ReplacementCharacter);
+            result.toUnicode[byte] = mapped ? decoded.at(0).unicode()
+                                            : char16_t(QChar::ReplacementCharacter);
             if (mapped && byte >= 0x80 && result.fromUnicode[decoded.at(0).unicode()] == 0)
                 result.fromUnicode[decoded.at(0).unicode()] = static_cast<unsigned char>(byte);
         }

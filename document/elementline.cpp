@@ -25,7 +25,8 @@ void AppendElement(QStringList &list, const QString &caption, const QString &lin
     list.append(ComposeElementLine(caption, link));
 }
 
-bool ReadSelectedElement(const QStringList &list, int selectedIndex, QString &caption, QString &link)
+bool ReadSelectedElement(const QStringList &list, int selectedIndex, QString &caption,
+                         QString &link)
 {
     if (selectedIndex < 0 || selectedIndex >= list.size())
         return false;

@@ -13,9 +13,9 @@ QString ComposeElementLine(const QString &caption, const QString &link);
 
 // Which outputs ParseElementLine wrote.
 enum class ElementLineParse {
-    NoSeparator,     // neither output written
-    NoClosingBrace,  // caption written, link left untouched
-    Complete,        // both written
+    NoSeparator,    // neither output written
+    NoClosingBrace, // caption written, link left untouched
+    Complete,       // both written
 };
 
 // Splits an element line. caption := the text before the first "   {". If the
@@ -29,4 +29,5 @@ void AppendElement(QStringList &list, const QString &caption, const QString &lin
 
 // ParseElementLine on the row at the selected index; an index outside the list
 // (no selection is -1) writes nothing and returns false.
-bool ReadSelectedElement(const QStringList &list, int selectedIndex, QString &caption, QString &link);
+bool ReadSelectedElement(const QStringList &list, int selectedIndex, QString &caption,
+                         QString &link);

@@ -9,8 +9,7 @@ QStringList MenuFileLines(const MenuDocument &document)
 {
     QStringList lines;
     lines.reserve(3 + document.elements.size());
-    lines << u"NAME_ID="_s + document.NAME_ID
-          << u"LEFT="_s + document.LEFT
+    lines << u"NAME_ID="_s + document.NAME_ID << u"LEFT="_s + document.LEFT
           << u"TOP="_s + document.TOP;
     lines += document.elements;
     return lines;

@@ -28,7 +28,8 @@ bool WriteMenuFile(QIODevice *device, const MenuDocument &document, QString *err
 
 // Creates or replaces the file. A failed write leaves an existing file as it
 // was and returns false with a reason.
-bool SaveMenuFile(const QString &path, const MenuDocument &document, QString *errorString = nullptr);
+bool SaveMenuFile(const QString &path, const MenuDocument &document,
+                  QString *errorString = nullptr);
 
 // Reads the file into *document. A file that cannot be opened or read returns
 // false with a reason and leaves *document untouched.

@@ -93,8 +93,8 @@ bool SaveFileBytes(const QString &path, const QByteArray &bytes, QString *errorS
     // administrator whom the system would let replace it.
     // (WriteUser would ask the system whether we may write, which for an
     // administrator is always yes.)
-    constexpr QFile::Permissions AnyWrite =
-        QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    constexpr QFile::Permissions AnyWrite = QFile::WriteOwner | QFile::WriteGroup
+        | QFile::WriteOther;
     if (info.exists() && !(info.permissions() & AnyWrite))
         return fail(u"The file is read-only"_s);
 

@@ -42,18 +42,21 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     document.elements << u"What's \\ new   {a\"b.html}"_s;
     FUZZ_CHECK(ReadMarkupScript(AsBrowserReadsIt(MenuMarkupScript(document))).valid,
                "the reader accepts a good script");
-    const QString broken = u"sMenu1 = '<DIV>' + \r\n'What's new' + \r\n'</DIV>'\r\n\r\ndocument.write(sMenu1);"_s;
+    const QString broken =
+        u"sMenu1 = '<DIV>' + \r\n'What's new' + \r\n'</DIV>'\r\n\r\ndocument.write(sMenu1);"_s;
     FUZZ_CHECK(!ReadMarkupScript(broken).valid, "the reader refuses a raw apostrophe");
-    const QString escaped = u"sMenu1 = '<DIV>' + \r\n'What\\'s \\\\ new' + \r\n'</DIV>'\r\n\r\ndocument.write(sMenu1);"_s;
+    const QString escaped =
+        u"sMenu1 = '<DIV>' + \r\n'What\\'s \\\\ new' + \r\n'</DIV>'\r\n\r\ndocument.write(sMenu1);"_s;
     const MarkupScriptSyntax read = ReadMarkupScript(escaped);
-    FUZZ_CHECK(read.valid && read.value == u"<DIV>What's \\ new</DIV>"_s, "the reader resolves escapes");
+    FUZZ_CHECK(read.valid && read.value == u"<DIV>What's \\ new</DIV>"_s,
+               "the reader resolves escapes");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const MenuDocument document = MenuDocumentFromLines(
-        SplitTextList(DecodeCp1251(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)))));
+    const MenuDocument document = MenuDocumentFromLines(SplitTextList(
+        DecodeCp1251(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)))));
     const qsizetype n = document.elements.size();
 
     const QStringList markup = MenuMarkupScript(document);

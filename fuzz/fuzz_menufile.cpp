@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
 
     QFile file(ScratchFile());
-    FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size(),
+    FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                   && file.write(bytes) == bytes.size(),
                "scratch file written");
     file.close();
     MenuDocument loaded;
@@ -56,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(loaded == LoadFromBytes(bytes), "the file reader and the in-memory path agree");
 
     for (const QString *value : {&loaded.NAME_ID, &loaded.LEFT, &loaded.TOP}) {
-        FUZZ_CHECK(!value->contains(u'\r') && !value->contains(u'\n') && !value->contains(QChar(u'\0')),
+        FUZZ_CHECK(!value->contains(u'\r') && !value->contains(u'\n')
+                       && !value->contains(QChar(u'\0')),
                    "a header value is one line");
     }
     for (const QString &line : loaded.elements) {

@@ -56,7 +56,8 @@ QString ReferenceCp1251RoundTrip(QStringView text)
     QString out;
     for (qsizetype i = 0; i < text.size(); ++i) {
         char32_t cp = text.at(i).unicode();
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size()
+            && text.at(i + 1).isLowSurrogate()) {
             cp = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
             ++i;
         } else if (text.at(i).isSurrogate()) {
@@ -92,7 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QStringList entries = SplitTextList(text);
     FUZZ_CHECK(entries == ReferenceSplit(text), "cutting agrees with the reference reading");
     for (const QString &entry : entries) {
-        FUZZ_CHECK(!entry.contains(u'\r') && !entry.contains(u'\n') && !entry.contains(QChar(u'\0')),
+        FUZZ_CHECK(!entry.contains(u'\r') && !entry.contains(u'\n')
+                       && !entry.contains(QChar(u'\0')),
                    "no entry holds a line end or a NUL");
     }
 
@@ -104,7 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QStringList reread = SplitTextList(DecodeCp1251(written));
     FUZZ_CHECK(reread.size() == entries.size(), "writing adds or loses no line");
     for (qsizetype i = 0; i < entries.size(); ++i)
-        FUZZ_CHECK(reread.at(i) == ReferenceCp1251RoundTrip(entries.at(i)), "entry survives the file");
+        FUZZ_CHECK(reread.at(i) == ReferenceCp1251RoundTrip(entries.at(i)),
+                   "entry survives the file");
     if (fromFile)
         FUZZ_CHECK(reread == entries, "text read from a file is written back unchanged");
     return 0;

@@ -64,7 +64,8 @@ int main(int argc, char *argv[])
         MenuDocument document;
         QString error;
         if (!LoadMenuFile(input, &document, &error)) {
-            std::fprintf(stderr, "tessarin-js-samples: %s: %s\n", qPrintable(input), qPrintable(error));
+            std::fprintf(stderr, "tessarin-js-samples: %s: %s\n", qPrintable(input),
+                         qPrintable(error));
             return 1;
         }
         const QString stem = out.filePath(QString::number(index++));

@@ -47,12 +47,12 @@ bool IsLineTerminator(QChar c)
 bool IsReservedWord(QStringView word)
 {
     static const QStringList words = {
-        u"break"_s,    u"case"_s,     u"catch"_s,      u"class"_s,  u"const"_s,    u"continue"_s,
-        u"debugger"_s, u"default"_s,  u"delete"_s,     u"do"_s,     u"else"_s,     u"enum"_s,
-        u"export"_s,   u"extends"_s,  u"false"_s,      u"finally"_s, u"for"_s,     u"function"_s,
-        u"if"_s,       u"import"_s,   u"in"_s,         u"instanceof"_s, u"new"_s,  u"null"_s,
-        u"return"_s,   u"super"_s,    u"switch"_s,     u"this"_s,   u"throw"_s,    u"true"_s,
-        u"try"_s,      u"typeof"_s,   u"var"_s,        u"void"_s,   u"while"_s,    u"with"_s,
+        u"break"_s,    u"case"_s,    u"catch"_s,  u"class"_s,      u"const"_s, u"continue"_s,
+        u"debugger"_s, u"default"_s, u"delete"_s, u"do"_s,         u"else"_s,  u"enum"_s,
+        u"export"_s,   u"extends"_s, u"false"_s,  u"finally"_s,    u"for"_s,   u"function"_s,
+        u"if"_s,       u"import"_s,  u"in"_s,     u"instanceof"_s, u"new"_s,   u"null"_s,
+        u"return"_s,   u"super"_s,   u"switch"_s, u"this"_s,       u"throw"_s, u"true"_s,
+        u"try"_s,      u"typeof"_s,  u"var"_s,    u"void"_s,       u"while"_s, u"with"_s,
     };
     for (const QString &reserved : words) {
         if (word == reserved)
@@ -64,7 +64,10 @@ bool IsReservedWord(QStringView word)
 class Reader
 {
 public:
-    explicit Reader(QStringView text) : m_text(text) {}
+    explicit Reader(QStringView text)
+        : m_text(text)
+    {
+    }
 
     bool atEnd() const { return m_pos >= m_text.size(); }
     QChar peek() const { return atEnd() ? QChar() : m_text.at(m_pos); }

@@ -17,9 +17,9 @@
 struct MarkupScriptSyntax
 {
     bool valid = false;
-    QString error;     // why not, when not valid
-    QString variable;  // the identifier assigned
-    QString value;     // the string it is assigned, escapes resolved
+    QString error;    // why not, when not valid
+    QString variable; // the identifier assigned
+    QString value;    // the string it is assigned, escapes resolved
 };
 
 MarkupScriptSyntax ReadMarkupScript(QStringView script);

@@ -23,8 +23,12 @@ QString GeneratorBanner()
 {
     return u"/*\r\n"
            u" * This file made with Brastow Tessarin\r\n"
-           u" * "_s + CopyrightNotice() + u"\r\n"
-           u" * "_s + HelpPageAddress() + u"\r\n"
-           u" */\r\n"
-           u"\r\n"_s;
+           u" * "_s
+        + CopyrightNotice()
+        + u"\r\n"
+          u" * "_s
+        + HelpPageAddress()
+        + u"\r\n"
+          u" */\r\n"
+          u"\r\n"_s;
 }

@@ -1,8 +1,8 @@
 #include "behaviourscript.h"
 
 #include "banner.h"
-#include "scripttext.h"
 #include "document/textlist.h"
+#include "scripttext.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,7 +18,9 @@ QStringList MenuBehaviourScript(const QString &menuName)
           u"\r\n"
           u"// Убираем все пункты меню\r\n"
           u"function HideAll() {\r\n"
-          u"  "_s + name + u".style.visibility = \"hidden\";\r\n"
+          u"  "_s
+        + name
+        + u".style.visibility = \"hidden\";\r\n"
           u"}  // HideAll()\r\n"
           u"\r\n"
           u"// Убираем все пункты меню, если курсор мыши не был \r\n"
@@ -44,13 +46,24 @@ QStringList MenuBehaviourScript(const QString &menuName)
           u"  elem.className = \"menuItem\";\r\n"
           u"}  // menuItem_OnMouseLeave()\r\n"
           u"\r\n"
-          u"// Показывает меню "_s + name + u" \r\n"
-          u"function Show"_s + name + u"() {\r\n"
-          u"  if ( "_s + name + u".style.visibility != \"visible\" ) \r\n"
-          u"    "_s + name + u".style.visibility = \"visible\"\r\n"
+          u"// Показывает меню "_s
+        + name
+        + u" \r\n"
+          u"function Show"_s
+        + name
+        + u"() {\r\n"
+          u"  if ( "_s
+        + name
+        + u".style.visibility != \"visible\" ) \r\n"
+          u"    "_s
+        + name
+        + u".style.visibility = \"visible\"\r\n"
           u"  else \r\n"
-          u"    "_s + name + u".style.visibility = \"hidden\";\r\n"
+          u"    "_s
+        + name
+        + u".style.visibility = \"hidden\";\r\n"
           u"  KeepMenu();\r\n"
-          u"}  // Show"_s + name + u"()"_s;
+          u"}  // Show"_s
+        + name + u"()"_s;
     return SplitTextList(text);
 }

@@ -1,9 +1,9 @@
 #include "markupscript.h"
 
 #include "banner.h"
-#include "scripttext.h"
 #include "document/elementline.h"
 #include "document/textlist.h"
+#include "scripttext.h"
 
 using namespace Qt::StringLiterals;
 
@@ -15,10 +15,11 @@ QString ElementBlock(const QString &caption, const QString &link)
            u"'    <TD CLASS=\"menuItem\"' + \r\n"
            u"'        ONMOUSEMOVE=\"menuItem_OnMouseMove(this)\"' + \r\n"
            u"'        ONMOUSEOUT=\"menuItem_OnMouseLeave(this)\">' + \r\n"
-           u"'      <A HREF=\""_s + AttributeInScriptString(link) + u"\" ID=\"menus_link\">"_s
-        + ScriptString(caption) + u"</A>' + \r\n"
-           u"'    </TD>' + \r\n"
-           u"'  </TR>' + \r\n"_s;
+           u"'      <A HREF=\""_s
+        + AttributeInScriptString(link) + u"\" ID=\"menus_link\">"_s + ScriptString(caption)
+        + u"</A>' + \r\n"
+          u"'    </TD>' + \r\n"
+          u"'  </TR>' + \r\n"_s;
 }
 
 // Hands every entry of the script, in order, to add.
@@ -27,10 +28,11 @@ void MakeMenuMarkupScript(const MenuDocument &document, Add &&add)
 {
     const QString name = AttributeInScriptString(document.NAME_ID);
     const QString identifier = ScriptIdentifier(document.NAME_ID);
-    const QString opening = GeneratorBanner()
-        + u's' + identifier + u" = '<DIV ID=\""_s + name + u"\" NAME=\""_s + name
+    const QString opening = GeneratorBanner() + u's' + identifier + u" = '<DIV ID=\""_s + name
+        + u"\" NAME=\""_s + name
         + u"\" CLASS=\"menus_1\" ONMOUSEOUT=\"RequestHide()\" STYLE=\"left:"_s
-        + AttributeInScriptString(document.LEFT) + u"; top:"_s + AttributeInScriptString(document.TOP)
+        + AttributeInScriptString(document.LEFT) + u"; top:"_s
+        + AttributeInScriptString(document.TOP)
         + u"\">' + \r\n"
           u"'<TABLE CLASS=\"menus_2\" WIDTH=\"160\" ONMOUSEMOVE=\"KeepMenu()\"><TBODY>' + "_s;
 
@@ -67,6 +69,7 @@ QByteArray MenuMarkupScriptBytes(const MenuDocument &document)
         estimate += line.size() + 270;
     QByteArray bytes;
     bytes.reserve(estimate);
-    MakeMenuMarkupScript(document, [&bytes](const QString &entry) { AppendTextListEntry(bytes, entry); });
+    MakeMenuMarkupScript(document,
+                         [&bytes](const QString &entry) { AppendTextListEntry(bytes, entry); });
     return bytes;
 }

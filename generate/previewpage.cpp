@@ -20,11 +20,20 @@ QString HtmlEscaped(const QString &text)
     result.reserve(text.size());
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case u'&': result += u"&amp;"_s; break;
-        case u'<': result += u"&lt;"_s; break;
-        case u'>': result += u"&gt;"_s; break;
-        case u'"': result += u"&quot;"_s; break;
-        default: result += c;
+        case u'&':
+            result += u"&amp;"_s;
+            break;
+        case u'<':
+            result += u"&lt;"_s;
+            break;
+        case u'>':
+            result += u"&gt;"_s;
+            break;
+        case u'"':
+            result += u"&quot;"_s;
+            break;
+        default:
+            result += c;
         }
     }
     return result;
@@ -37,22 +46,33 @@ QStringList MenuPreviewPage(const MenuDocument &document, const QString &markupU
 {
     const QString name = HtmlEscaped(document.NAME_ID);
     const QString count = QString::number(document.elements.size());
-    const QString text =
-        u"<html>\r\n"
-        u"<head>\r\n"
-        u"<meta charset=\"windows-1251\">\r\n"
-        u"<title>Просмотр меню "_s + name + u"</title>\r\n"
-        u"<!-- Страница без DOCTYPE: LEFT и TOP меню заданы без единиц измерения\r\n"
-        u"     и действуют только в режиме совместимости. -->\r\n"
-        u"<link rel=\"stylesheet\" type=\"text/css\" href=\""_s + HtmlEscaped(styleUrl) + u"\">\r\n"
-        u"<script type=\"text/javascript\" src=\""_s + HtmlEscaped(behaviourUrl) + u"\"></script>\r\n"
-        u"</head>\r\n"
-        u"<body>\r\n"
-        u"<h1>Меню «"_s + name + u"», элементов: "_s + count + u"</h1>\r\n"
-        u"<p><a href=\"#\" onclick=\"Show"_s + name + u"(); return false;\">Показать меню</a></p>\r\n"
-        u"<script type=\"text/javascript\" src=\""_s + HtmlEscaped(markupUrl) + u"\"></script>\r\n"
-        u"</body>\r\n"
-        u"</html>"_s;
+    const QString text = u"<html>\r\n"
+                         u"<head>\r\n"
+                         u"<meta charset=\"windows-1251\">\r\n"
+                         u"<title>Просмотр меню "_s
+        + name
+        + u"</title>\r\n"
+          u"<!-- Страница без DOCTYPE: LEFT и TOP меню заданы без единиц измерения\r\n"
+          u"     и действуют только в режиме совместимости. -->\r\n"
+          u"<link rel=\"stylesheet\" type=\"text/css\" href=\""_s
+        + HtmlEscaped(styleUrl)
+        + u"\">\r\n"
+          u"<script type=\"text/javascript\" src=\""_s
+        + HtmlEscaped(behaviourUrl)
+        + u"\"></script>\r\n"
+          u"</head>\r\n"
+          u"<body>\r\n"
+          u"<h1>Меню «"_s
+        + name + u"», элементов: "_s + count
+        + u"</h1>\r\n"
+          u"<p><a href=\"#\" onclick=\"Show"_s
+        + name
+        + u"(); return false;\">Показать меню</a></p>\r\n"
+          u"<script type=\"text/javascript\" src=\""_s
+        + HtmlEscaped(markupUrl)
+        + u"\"></script>\r\n"
+          u"</body>\r\n"
+          u"</html>"_s;
     return SplitTextList(text);
 }
 

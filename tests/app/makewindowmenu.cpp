@@ -41,7 +41,8 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     const QStringList arguments = QApplication::arguments().mid(1);
     if (arguments.size() < 6 || arguments.size() % 2 != 0)
-        return Fail(u"usage: make_window_menu FOLDER NAME LEFT TOP CAPTION LINK [CAPTION LINK ...]"_s);
+        return Fail(
+            u"usage: make_window_menu FOLDER NAME LEFT TOP CAPTION LINK [CAPTION LINK ...]"_s);
     const QDir folder(arguments.at(0));
     if (!folder.exists())
         return Fail(u"no folder "_s + arguments.at(0));

@@ -163,7 +163,8 @@ void TestAbout::webLaunches()
     }
     QCOMPARE(launched, QStringList{address});
     QCOMPARE(w.dialogs.errors,
-             works ? QStringList{} : QStringList{u"Невозможно загрузить Web-ресурс\r\n"_s + address});
+             works ? QStringList{}
+                   : QStringList{u"Невозможно загрузить Web-ресурс\r\n"_s + address});
 }
 
 void TestAbout::shellOpenHandsTheAddressToTheDesktop()

@@ -131,8 +131,8 @@ void TestDocumentCommands::promptGuardsUnsavedChanges()
         QVERIFY(Modified);
         return;
     }
-    const MenuDocument expected =
-        command == u"new"_s ? DefaultMenuDocument() : Document(u"Other"_s, {u"B   {b}"_s});
+    const MenuDocument expected = command == u"new"_s ? DefaultMenuDocument()
+                                                      : Document(u"Other"_s, {u"B   {b}"_s});
     QCOMPARE(w.edit(u"t_MenuNAME_ID"_s)->text(), expected.NAME_ID);
     QCOMPARE(w.rows(), expected.elements);
     QVERIFY(!Modified);
@@ -349,7 +349,7 @@ void TestDocumentCommands::realDocumentDialogsAndConfirmBox()
             buttons << button->text();
         buttons.sort();
         seen << box->windowTitle() + u'|' + box->text() + u'|' + buttons.join(u',') + u'|'
-                    + box->defaultButton()->text() + u'|' + box->escapeButton()->text();
+                + box->defaultButton()->text() + u'|' + box->escapeButton()->text();
         QCOMPARE(box->icon(), QMessageBox::Question);
         QTest::keyClick(box, key);
     };
@@ -357,7 +357,7 @@ void TestDocumentCommands::realDocumentDialogsAndConfirmBox()
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         QVERIFY(dialog);
         seen << dialog->windowTitle() + u'|' + dialog->nameFilters().join(u';') + u'|'
-                    + dialog->defaultSuffix();
+                + dialog->defaultSuffix();
         auto *edit = dialog->findChild<QLineEdit *>(u"fileNameEdit"_s);
         if (!name.isNull())
             edit->setText(name);
@@ -383,7 +383,7 @@ void TestDocumentCommands::realDocumentDialogsAndConfirmBox()
         QVERIFY(script.finished());
     }
     const QString confirm = u"Confirm|"_s + u"Данный файл изменен. Сохранить изменения?"_s
-                            + u"|&No,&Yes,Cancel|&Yes|Cancel"_s;
+        + u"|&No,&Yes,Cancel|&Yes|Cancel"_s;
     QCOMPARE(seen, (QStringList{confirm, confirm, u"Save As|HTML Menus (*.hmu)|hmu"_s}));
     QCOMPARE(Loaded(dir.filePath(u"doc.hmu"_s)).NAME_ID, u"Menu1X"_s);
     QCOMPARE(w.edit(u"t_MenuNAME_ID"_s)->text(), u"Menu1"_s);

@@ -82,7 +82,7 @@ void TestMainWindow::fileMenuItemsAndShortcuts()
     for (const QAction *item : w.get<QMenu>(u"mnuFile"_s)->actions()) {
         items << (item->isSeparator() ? u"-"_s
                                       : item->objectName() + u' ' + item->text() + u' '
-                                            + item->shortcut().toString());
+                          + item->shortcut().toString());
     }
     const QStringList expected = {
         u"mnuFile_New Новый "_s,
@@ -105,10 +105,10 @@ void TestMainWindow::fileMenuItemsAndShortcuts()
 void TestMainWindow::tabOrder()
 {
     Window w;
-    const QStringList expected = {u"t_Menu"_s,     u"t_Link"_s,   u"lb_Elements"_s,
+    const QStringList expected = {u"t_Menu"_s,     u"t_Link"_s,     u"lb_Elements"_s,
                                   u"btn_Add"_s,    u"btn_Modify"_s, u"btn_Upper"_s,
                                   u"btn_Downer"_s, u"btn_Delete"_s, u"t_MenuNAME_ID"_s,
-                                  u"t_LEFT"_s,     u"t_TOP"_s,    u"t_Menu"_s};
+                                  u"t_LEFT"_s,     u"t_TOP"_s,      u"t_Menu"_s};
     QTRY_COMPARE(QApplication::focusWidget(), w.edit(u"t_Menu"_s));
     QStringList visited = {QApplication::focusWidget()->objectName()};
     for (int i = 1; i < expected.size(); ++i) {
@@ -185,10 +185,9 @@ void TestMainWindow::elementCommands_data()
                                              << QStringList{a, b, c, u"D   {d}"_s} << 1 << true;
     QTest::newRow("add empty element") << QStringList{} << -1 << QString() << QString()
                                        << u"btn_Add"_s << QStringList{u"   {}"_s} << -1 << true;
-    QTest::newRow("add duplicate") << QStringList{u"A"_s} << -1 << u"A"_s << u"a"_s
-                                   << u"btn_Add"_s << QStringList{a, a} << -1 << true;
-    QTest::newRow("modify selected") << abc << 1 << u"Start"_s << u"start.html"_s
-                                     << u"btn_Modify"_s
+    QTest::newRow("add duplicate") << QStringList{u"A"_s} << -1 << u"A"_s << u"a"_s << u"btn_Add"_s
+                                   << QStringList{a, a} << -1 << true;
+    QTest::newRow("modify selected") << abc << 1 << u"Start"_s << u"start.html"_s << u"btn_Modify"_s
                                      << QStringList{a, u"Start   {start.html}"_s, c} << 1 << true;
     QTest::newRow("modify unselected") << abc << -1 << u"Start"_s << u"start.html"_s
                                        << u"btn_Modify"_s << QStringList{a, b, c} << -1 << false;
@@ -198,24 +197,24 @@ void TestMainWindow::elementCommands_data()
                              << QStringList{a, c, b} << -1 << true;
     QTest::newRow("up first") << abc << 0 << u"x"_s << u"y"_s << u"btn_Upper"_s
                               << QStringList{a, b, c} << 0 << false;
-    QTest::newRow("up unselected") << abc << -1 << u"x"_s << u"y"_s << u"btn_Upper"_s
-                                   << QStringList{a, b, c} << -1 << false;
+    QTest::newRow("up unselected")
+        << abc << -1 << u"x"_s << u"y"_s << u"btn_Upper"_s << QStringList{a, b, c} << -1 << false;
     QTest::newRow("up empty list") << QStringList{} << -1 << u"x"_s << u"y"_s << u"btn_Upper"_s
                                    << QStringList{} << -1 << false;
     QTest::newRow("down first") << abc << 0 << u"x"_s << u"y"_s << u"btn_Downer"_s
                                 << QStringList{b, a, c} << -1 << true;
     QTest::newRow("down last") << abc << 2 << u"x"_s << u"y"_s << u"btn_Downer"_s
                                << QStringList{a, b, c} << 2 << false;
-    QTest::newRow("down unselected") << abc << -1 << u"x"_s << u"y"_s << u"btn_Downer"_s
-                                     << QStringList{a, b, c} << -1 << false;
-    QTest::newRow("delete middle") << abc << 1 << u"x"_s << u"y"_s << u"btn_Delete"_s
-                                   << QStringList{a, c} << -1 << true;
+    QTest::newRow("down unselected")
+        << abc << -1 << u"x"_s << u"y"_s << u"btn_Downer"_s << QStringList{a, b, c} << -1 << false;
+    QTest::newRow("delete middle")
+        << abc << 1 << u"x"_s << u"y"_s << u"btn_Delete"_s << QStringList{a, c} << -1 << true;
     QTest::newRow("delete last") << abc << 2 << u"x"_s << u"y"_s << u"btn_Delete"_s
                                  << QStringList{a, b} << -1 << true;
     QTest::newRow("delete only row") << QStringList{u"A"_s} << 0 << u"x"_s << u"y"_s
                                      << u"btn_Delete"_s << QStringList{} << -1 << true;
-    QTest::newRow("delete unselected") << abc << -1 << u"x"_s << u"y"_s << u"btn_Delete"_s
-                                       << QStringList{a, b, c} << -1 << true;
+    QTest::newRow("delete unselected")
+        << abc << -1 << u"x"_s << u"y"_s << u"btn_Delete"_s << QStringList{a, b, c} << -1 << true;
 }
 
 void TestMainWindow::elementCommands()
@@ -310,8 +309,7 @@ void TestMainWindow::headerEditsMarkModified_data()
         const QByteArray name = header.toLatin1();
         QTest::addRow("%s first keystroke", name.constData()) << header << u"type"_s << true;
         QTest::addRow("%s set to new text", name.constData()) << header << u"set new"_s << true;
-        QTest::addRow("%s set to same text", name.constData())
-            << header << u"set same"_s << false;
+        QTest::addRow("%s set to same text", name.constData()) << header << u"set same"_s << false;
     }
     QTest::newRow("t_Menu typed") << u"t_Menu"_s << u"type"_s << false;
     QTest::newRow("t_Link typed") << u"t_Link"_s << u"type"_s << false;
@@ -377,12 +375,12 @@ void TestMainWindow::editsStaySingleLine_data()
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("after");
 
-    QTest::newRow("paste two lines (CR LF)") << u"t_Menu"_s << u"|"_s << true
-                                             << u"Home\r\nNews"_s << u"Home News|"_s;
-    QTest::newRow("paste a copied line") << u"t_Link"_s << u"|"_s << true << u"index.html\n"_s
-                                         << u"index.html|"_s;
-    QTest::newRow("paste inside the text") << u"t_MenuNAME_ID"_s << u"ab|cd"_s << true
-                                           << u"x\ry"_s << u"abx y|cd"_s;
+    QTest::newRow("paste two lines (CR LF)")
+        << u"t_Menu"_s << u"|"_s << true << u"Home\r\nNews"_s << u"Home News|"_s;
+    QTest::newRow("paste a copied line")
+        << u"t_Link"_s << u"|"_s << true << u"index.html\n"_s << u"index.html|"_s;
+    QTest::newRow("paste inside the text")
+        << u"t_MenuNAME_ID"_s << u"ab|cd"_s << true << u"x\ry"_s << u"abx y|cd"_s;
     QTest::newRow("paste NUL and controls, tab kept")
         << u"t_LEFT"_s << u"1|"_s << true << u"2\u00003\t4\u0001\u001b5"_s << u"123\t45|"_s;
     QTest::newRow("set lines of every kind")
@@ -493,13 +491,11 @@ void TestMainWindow::createMenuDialogs_data()
     QTest::addColumn<QStringList>("answers");
     QTest::addColumn<QStringList>("expected"); // "file=m|s|b"
 
-    QTest::newRow("all cancelled") << QStringList{QString(), QString(), QString()}
-                                   << QStringList{};
+    QTest::newRow("all cancelled") << QStringList{QString(), QString(), QString()} << QStringList{};
     QTest::newRow("style sheet cancelled")
         << QStringList{u"1.js"_s, QString(), u"3.js"_s} << QStringList{u"1.js=m"_s, u"3.js=b"_s};
     QTest::newRow("same file twice keeps the later text")
-        << QStringList{u"x.js"_s, u"y.css"_s, u"x.js"_s}
-        << QStringList{u"x.js=b"_s, u"y.css=s"_s};
+        << QStringList{u"x.js"_s, u"y.css"_s, u"x.js"_s} << QStringList{u"x.js=b"_s, u"y.css=s"_s};
 }
 
 void TestMainWindow::createMenuDialogs()
@@ -611,10 +607,10 @@ void TestMainWindow::realFileDialogsAndErrorBox()
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         QVERIFY(dialog);
         seen << dialog->windowTitle() + u'|' + dialog->nameFilters().join(u';') + u'|'
-                    + dialog->defaultSuffix() + u'|'
-                    + (dialog->testOption(QFileDialog::DontConfirmOverwrite) ? u"no"_s : u"ask"_s)
-                    + u'|' + dialog->directory().absolutePath() + u'/' + u'|'
-                    + dialog->findChild<QLineEdit *>(u"fileNameEdit"_s)->text();
+                + dialog->defaultSuffix() + u'|'
+                + (dialog->testOption(QFileDialog::DontConfirmOverwrite) ? u"no"_s : u"ask"_s)
+                + u'|' + dialog->directory().absolutePath() + u'/' + u'|'
+                + dialog->findChild<QLineEdit *>(u"fileNameEdit"_s)->text();
     };
     // The name is put in without typing: the completer's list, which would
     // pop up over it, is Qt's business, not ours.
@@ -627,19 +623,29 @@ void TestMainWindow::realFileDialogsAndErrorBox()
     // Names typed without an extension get the dialog's default one.
     {
         ModalScript script({
-            [&](QWidget *m) { describe(m); type(m, dir.filePath(u"markup"_s)); },
-            [&](QWidget *m) { describe(m); cancel(m); },
-            [&](QWidget *m) { describe(m); type(m, dir.filePath(u"behaviour"_s)); },
+            [&](QWidget *m) {
+                describe(m);
+                type(m, dir.filePath(u"markup"_s));
+            },
+            [&](QWidget *m) {
+                describe(m);
+                cancel(m);
+            },
+            [&](QWidget *m) {
+                describe(m);
+                type(m, dir.filePath(u"behaviour"_s));
+            },
         });
         main.mnuFile_CreateMenuClick();
         QVERIFY(script.finished());
     }
     const QString start = QCoreApplication::applicationDirPath() + u'/';
-    QCOMPARE(seen, (QStringList{
-                       u"Save As|Сценарий JavaScript (*.js)|js|no|"_s + start + u'|',
-                       u"Save As|Таблица стилей (*.css)|css|no|"_s + start + u'|',
-                       u"Save As|Сценарий JavaScript (*.js)|js|no|"_s + start + u'|',
-                   }));
+    QCOMPARE(seen,
+             (QStringList{
+                 u"Save As|Сценарий JavaScript (*.js)|js|no|"_s + start + u'|',
+                 u"Save As|Таблица стилей (*.css)|css|no|"_s + start + u'|',
+                 u"Save As|Сценарий JavaScript (*.js)|js|no|"_s + start + u'|',
+             }));
     QVERIFY(QFile::exists(dir.filePath(u"markup.js"_s)));
     QVERIFY(QFile::exists(dir.filePath(u"behaviour.js"_s)));
 
@@ -650,7 +656,10 @@ void TestMainWindow::realFileDialogsAndErrorBox()
     {
         const QString blocked = dir.filePath(u"markup.js/x.js"_s);
         ModalScript script({
-            [&](QWidget *m) { describe(m); type(m, blocked); },
+            [&](QWidget *m) {
+                describe(m);
+                type(m, blocked);
+            },
             [&](QWidget *m) {
                 auto *box = qobject_cast<QMessageBox *>(m);
                 QVERIFY(box);
@@ -666,8 +675,9 @@ void TestMainWindow::realFileDialogsAndErrorBox()
         main.mnuFile_CreateMenuClick();
         QVERIFY(script.finished());
     }
-    QCOMPARE(seen, QStringList{u"Save As|Сценарий JavaScript (*.js)|js|no|"_s + dir.path()
-                               + u"/|markup.js"_s});
+    QCOMPARE(seen,
+             QStringList{u"Save As|Сценарий JavaScript (*.js)|js|no|"_s + dir.path()
+                         + u"/|markup.js"_s});
     QVERIFY(!error.isEmpty());
     QVERIFY(QApplication::activeModalWidget() == nullptr);
 }

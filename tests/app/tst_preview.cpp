@@ -152,9 +152,10 @@ void TestPreview::previewWritesThePageAndOpensIt()
     }
     QCOMPARE(linkTo.keys().size(), 3);
     QVERIFY(!linkTo.contains(u"unknown"_s));
-    QCOMPARE(pageBytes, TextListBytes(MenuPreviewPage(document, linkTo.value(u"markup"_s),
-                                                      linkTo.value(u"style"_s),
-                                                      linkTo.value(u"behaviour"_s))));
+    QCOMPARE(pageBytes,
+             TextListBytes(MenuPreviewPage(document, linkTo.value(u"markup"_s),
+                                           linkTo.value(u"style"_s),
+                                           linkTo.value(u"behaviour"_s))));
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).size(), 4);
 
     // Nothing asked, nothing changed.
@@ -258,7 +259,8 @@ void TestPreview::failures()
     if (failing == u"launch"_s) {
         QCOMPARE(launched.size(), 1);
         QCOMPARE(w.dialogs.errors,
-                 QStringList{u"Невозможно загрузить Web-ресурс\r\n"_s + launched.first().toString()});
+                 QStringList{u"Невозможно загрузить Web-ресурс\r\n"_s
+                             + launched.first().toString()});
         QVERIFY(QFileInfo::exists(launched.first().toLocalFile()));
     } else {
         QVERIFY(launched.isEmpty());

@@ -83,7 +83,7 @@ struct Window
             qWarning("main window did not become active");
     }
 
-    template<class T>
+    template <class T>
     T *get(const QString &name) const
     {
         T *child = main->findChild<T *>(name);
@@ -218,4 +218,3 @@ private:
     QPointer<QWidget> handled;
     int waited = 0;
 };
-

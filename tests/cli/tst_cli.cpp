@@ -21,7 +21,8 @@ testsupport::ProcessRun RunCli(const QStringList &arguments, const QString &work
 
 QByteArray Golden(const char *name)
 {
-    return ReadFile(QStringLiteral(TEST_DATA_DIR "/../../generate/data/") + QString::fromLatin1(name));
+    return ReadFile(QStringLiteral(TEST_DATA_DIR "/../../generate/data/")
+                    + QString::fromLatin1(name));
 }
 
 } // namespace
@@ -73,8 +74,9 @@ void TestCli::writesOnlyTheNamedFiles()
     QTemporaryDir dir;
     const QString style = dir.filePath(u"out/s.css"_s);
     QVERIFY(QDir(dir.path()).mkdir(u"out"_s));
-    const testsupport::ProcessRun run = RunCli({u"generate"_s, QStringLiteral(TEST_DATA_DIR "/Menu1.hmu"),
-                            u"--style"_s, style, u"--behaviour"_s, dir.filePath(u"b.js"_s)});
+    const testsupport::ProcessRun run = RunCli(
+        {u"generate"_s, QStringLiteral(TEST_DATA_DIR "/Menu1.hmu"), u"--style"_s, style,
+         u"--behaviour"_s, dir.filePath(u"b.js"_s)});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(ReadFile(style), Golden("Menu1.css"));
     QCOMPARE(ReadFile(dir.filePath(u"b.js"_s)), Golden("Menu1-behaviour.js"));
@@ -84,8 +86,9 @@ void TestCli::writesOnlyTheNamedFiles()
 
 void TestCli::standardOutput()
 {
-    const testsupport::ProcessRun run = RunCli({u"generate"_s, QStringLiteral(TEST_DATA_DIR "/Menu1.hmu"),
-                            u"--markup"_s, u"-"_s, u"--behaviour"_s, u"-"_s});
+    const testsupport::ProcessRun run = RunCli({u"generate"_s,
+                                                QStringLiteral(TEST_DATA_DIR "/Menu1.hmu"),
+                                                u"--markup"_s, u"-"_s, u"--behaviour"_s, u"-"_s});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, Golden("Menu1.js") + Golden("Menu1-behaviour.js"));
 }
@@ -130,9 +133,9 @@ void TestCli::stopsAtTheFirstFailedWrite()
     const QString markup = dir.filePath(u"m.js"_s);
     const QString badStyle = dir.filePath(u"missing/s.css"_s);
     const QString behaviour = dir.filePath(u"b.js"_s);
-    const testsupport::ProcessRun run = RunCli({u"generate"_s, QStringLiteral(TEST_DATA_DIR "/Menu1.hmu"),
-                            u"--markup"_s, markup, u"--style"_s, badStyle,
-                            u"--behaviour"_s, behaviour});
+    const testsupport::ProcessRun run = RunCli(
+        {u"generate"_s, QStringLiteral(TEST_DATA_DIR "/Menu1.hmu"), u"--markup"_s, markup,
+         u"--style"_s, badStyle, u"--behaviour"_s, behaviour});
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.err.contains(badStyle.toLocal8Bit()));
     QCOMPARE(run.err.count('\n'), 1);
@@ -153,8 +156,8 @@ void TestCli::usageErrors_data()
     QTest::newRow("empty file name") << QStringList{u"generate"_s, menu, u"--style="_s};
     // Outputs that would overwrite the menu or each other.
     QTest::newRow("two outputs, one file")
-        << QStringList{u"generate"_s, menu, u"--markup"_s, u"x.js"_s, u"--behaviour"_s,
-                       u"./x.js"_s};
+        << QStringList{u"generate"_s,    menu,       u"--markup"_s, u"x.js"_s,
+                       u"--behaviour"_s, u"./x.js"_s};
 }
 
 void TestCli::usageErrors()
@@ -174,8 +177,8 @@ void TestCli::refusesToOverwriteTheMenu()
     const QByteArray before = ReadFile(menu);
     QVERIFY(QFile::link(menu, dir.filePath(u"link.hmu"_s)));
 
-    for (const QString &output : {menu, dir.filePath(u"./sub/../Menu1.hmu"_s),
-                                  dir.filePath(u"link.hmu"_s)}) {
+    for (const QString &output :
+         {menu, dir.filePath(u"./sub/../Menu1.hmu"_s), dir.filePath(u"link.hmu"_s)}) {
         const testsupport::ProcessRun run = RunCli({u"generate"_s, menu, u"--style"_s, output});
         QCOMPARE(run.exitCode, 2);
         QVERIFY(run.err.contains("menu file"));
@@ -210,8 +213,9 @@ void TestCli::fullDisk()
     QVERIFY(WriteFile(markup, "old"));
 
     QProcess process;
-    process.start(u"/bin/sh"_s, {u"-c"_s, u"trap '' XFSZ; ulimit -f 16; exec \"$0\" generate \"$1\""_s,
-                                 QStringLiteral(TESSARIN_CLI), menu});
+    process.start(u"/bin/sh"_s,
+                  {u"-c"_s, u"trap '' XFSZ; ulimit -f 16; exec \"$0\" generate \"$1\""_s,
+                   QStringLiteral(TESSARIN_CLI), menu});
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 1);

@@ -55,7 +55,7 @@ void TestCliFaults::generatesFromOddFiles_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<MenuDocument>("expected");
-    QTest::addColumn<bool>("asTheLibraryLoadsIt");  // instead of expected
+    QTest::addColumn<bool>("asTheLibraryLoadsIt"); // instead of expected
     for (const OddInput &input : OddInputs())
         QTest::newRow(input.name) << input.bytes << input.expected << false;
     // Long lines keep the generated script to about the input's size.
@@ -106,12 +106,12 @@ void TestCliFaults::refusesWhatItCannotRead()
     const Run run = RunCli({u"generate"_s, menu});
     QVERIFY(run.finished);
     if (kind == Unreadable::NoReadPermission && RunningAsRoot()) {
-        QCOMPARE(run.exitCode, 0);  // root reads it whatever its permission bits say
+        QCOMPARE(run.exitCode, 0); // root reads it whatever its permission bits say
         return;
     }
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(ReportsOneLineNaming(run, menu), run.err.constData());
-    QCOMPARE(sandbox.entries(), before);  // nothing written beside it
+    QCOMPARE(sandbox.entries(), before); // nothing written beside it
 }
 
 void TestCliFaults::failedWriteKeepsTheTarget_data()
@@ -124,14 +124,15 @@ void TestCliFaults::failedWriteKeepsTheTarget()
     QFETCH(WriteFault, fault);
     FaultSandbox sandbox;
     const QString menu = sandbox.path(u"menu.hmu"_s);
-    QVERIFY(SaveMenuFile(menu, MenuOf(20)));  // a markup script of 5.6 KB
+    QVERIFY(SaveMenuFile(menu, MenuOf(20))); // a markup script of 5.6 KB
     QString target;
     const QString skip = MakeWriteFault(sandbox, fault, &target);
     if (!skip.isEmpty())
         QSKIP(qPrintable(skip));
     const WriteWitness witness(sandbox, target);
 
-    const Run run = RunCli({u"generate"_s, menu, u"--markup"_s, target}, fault == WriteFault::FullDisk);
+    const Run run = RunCli({u"generate"_s, menu, u"--markup"_s, target},
+                           fault == WriteFault::FullDisk);
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(ReportsOneLineNaming(run, target), run.err.constData());

@@ -26,8 +26,8 @@ struct Run
 
 Run RunCli(const QStringList &arguments, const QString &workingDir)
 {
-    const testsupport::ProcessRun run =
-        testsupport::RunProgram(QStringLiteral(TESSARIN_CLI), arguments, workingDir, {}, 60000);
+    const testsupport::ProcessRun run = testsupport::RunProgram(QStringLiteral(TESSARIN_CLI),
+                                                                arguments, workingDir, {}, 60000);
     return {run.exitCode, QString::fromLocal8Bit(run.err)};
 }
 
@@ -86,8 +86,7 @@ private slots:
 
 void TestPage::pageStructure()
 {
-    const QStringList page =
-        MenuPreviewPage(TwoElementMenu(), u"m.js"_s, u"s.css"_s, u"b.js"_s);
+    const QStringList page = MenuPreviewPage(TwoElementMenu(), u"m.js"_s, u"s.css"_s, u"b.js"_s);
     const QString html = PageText(page);
 
     // No doctype: the menu's unitless LEFT and TOP need quirks mode.
@@ -153,8 +152,8 @@ void TestPage::pageIsWindows1251WithCrLf()
 {
     MenuDocument document;
     document.NAME_ID = u"中"_s;
-    const QByteArray bytes = TextListBytes(MenuPreviewPage(document, u"m.js"_s, u"s.css"_s,
-                                                           u"b.js"_s));
+    const QByteArray bytes = TextListBytes(
+        MenuPreviewPage(document, u"m.js"_s, u"s.css"_s, u"b.js"_s));
     QVERIFY(bytes.startsWith("<html>\r\n<head>\r\n"));
     QVERIFY(bytes.endsWith("</body>\r\n</html>\r\n"));
     QCOMPARE(bytes.count("\r\n"), bytes.count('\n'));
@@ -176,12 +175,11 @@ void TestPage::pageLink_data()
     QTest::newRow("sibling folder")
         << site + u"/pages"_s << site + u"/css/menu.css"_s << u"../css/menu.css"_s;
     QTest::newRow("parent folder") << site + u"/a/b"_s << site + u"/m.js"_s << u"../../m.js"_s;
-    QTest::newRow("untidy paths")
-        << site + u"/pages/./"_s << site + u"/pages/../js//m.js"_s << u"../js/m.js"_s;
+    QTest::newRow("untidy paths") << site + u"/pages/./"_s << site + u"/pages/../js//m.js"_s
+                                  << u"../js/m.js"_s;
     QTest::newRow("blank, hash, question mark, percent")
         << site << site + u"/my menu#1?%.js"_s << u"my%20menu%231%3F%25.js"_s;
-    QTest::newRow("colon would read as a scheme")
-        << site << site + u"/a:b.js"_s << u"a%3Ab.js"_s;
+    QTest::newRow("colon would read as a scheme") << site << site + u"/a:b.js"_s << u"a%3Ab.js"_s;
     QTest::newRow("Cyrillic as UTF-8")
         << site << site + u"/меню.js"_s << u"%D0%BC%D0%B5%D0%BD%D1%8E.js"_s;
     QTest::newRow("markup characters")
@@ -207,21 +205,21 @@ void TestPage::cliWritesPageAndFiles_data()
 
     QTest::newRow("page alone: the three default files too")
         << QStringList{u"--page"_s, u"index.html"_s} << u"index.html"_s
-        << QStringList{u"Menu1.js"_s, u"Menu1.css"_s, u"Menu1-behaviour.js"_s}
-        << u"Menu1.js"_s << u"Menu1.css"_s << u"Menu1-behaviour.js"_s;
+        << QStringList{u"Menu1.js"_s, u"Menu1.css"_s, u"Menu1-behaviour.js"_s} << u"Menu1.js"_s
+        << u"Menu1.css"_s << u"Menu1-behaviour.js"_s;
     QTest::newRow("page in a folder of its own")
         << QStringList{u"--page"_s, u"pages/index.html"_s} << u"pages/index.html"_s
-        << QStringList{u"Menu1.js"_s, u"Menu1.css"_s, u"Menu1-behaviour.js"_s}
-        << u"../Menu1.js"_s << u"../Menu1.css"_s << u"../Menu1-behaviour.js"_s;
+        << QStringList{u"Menu1.js"_s, u"Menu1.css"_s, u"Menu1-behaviour.js"_s} << u"../Menu1.js"_s
+        << u"../Menu1.css"_s << u"../Menu1-behaviour.js"_s;
     QTest::newRow("named outputs, the rest at their default places")
-        << QStringList{u"--style"_s, u"css/site style.css"_s, u"--page"_s,
-                       u"pages/index.html"_s, u"--markup"_s, u"js/m.js"_s}
+        << QStringList{u"--style"_s,          u"css/site style.css"_s, u"--page"_s,
+                       u"pages/index.html"_s, u"--markup"_s,           u"js/m.js"_s}
         << u"pages/index.html"_s
         << QStringList{u"js/m.js"_s, u"css/site style.css"_s, u"Menu1-behaviour.js"_s}
         << u"../js/m.js"_s << u"../css/site%20style.css"_s << u"../Menu1-behaviour.js"_s;
     QTest::newRow("all three named")
-        << QStringList{u"--markup"_s, u"pages/a.js"_s, u"--style"_s, u"pages/b.css"_s,
-                       u"--behaviour"_s, u"pages/c.js"_s, u"--page"_s, u"pages/p.html"_s}
+        << QStringList{u"--markup"_s,    u"pages/a.js"_s, u"--style"_s, u"pages/b.css"_s,
+                       u"--behaviour"_s, u"pages/c.js"_s, u"--page"_s,  u"pages/p.html"_s}
         << u"pages/p.html"_s << QStringList{u"pages/a.js"_s, u"pages/b.css"_s, u"pages/c.js"_s}
         << u"a.js"_s << u"b.css"_s << u"c.js"_s;
 }
@@ -258,16 +256,16 @@ void TestPage::cliUsageErrors_data()
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("empty page name") << QStringList{u"--page"_s, QString()}
-                                     << u"--page needs a file name"_s;
-    QTest::newRow("page to standard output") << QStringList{u"--page"_s, u"-"_s}
-                                             << u"--page cannot write to standard output"_s;
+    QTest::newRow("empty page name")
+        << QStringList{u"--page"_s, QString()} << u"--page needs a file name"_s;
+    QTest::newRow("page to standard output")
+        << QStringList{u"--page"_s, u"-"_s} << u"--page cannot write to standard output"_s;
     QTest::newRow("markup to standard output")
         << QStringList{u"--page"_s, u"p.html"_s, u"--markup"_s, u"-"_s} << u"\"-\""_s;
     QTest::newRow("behaviour to standard output")
         << QStringList{u"--behaviour"_s, u"-"_s, u"--page"_s, u"p.html"_s} << u"\"-\""_s;
-    QTest::newRow("page over a default output") << QStringList{u"--page"_s, u"Menu1.css"_s}
-                                                << u"the same file"_s;
+    QTest::newRow("page over a default output")
+        << QStringList{u"--page"_s, u"Menu1.css"_s} << u"the same file"_s;
     QTest::newRow("page over a named output")
         << QStringList{u"--page"_s, u"x.html"_s, u"--markup"_s, u"./x.html"_s}
         << u"the same file"_s;

@@ -11,8 +11,8 @@
 
 #include <QByteArray>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -48,11 +48,12 @@ struct PathState
     bool exists = false;
     mode_t type = 0;
     dev_t device = 0;
-    QByteArray bytes;  // a regular file's content
+    QByteArray bytes; // a regular file's content
 
     friend bool operator==(const PathState &a, const PathState &b)
     {
-        return a.exists == b.exists && a.type == b.type && a.device == b.device && a.bytes == b.bytes;
+        return a.exists == b.exists && a.type == b.type && a.device == b.device
+            && a.bytes == b.bytes;
     }
 };
 
@@ -139,8 +140,9 @@ public:
     // The folder's entries, to prove a failed write left no temporary file.
     QStringList entries() const
     {
-        return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                            QDir::Name);
+        return QDir(m_dir.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDir::Name);
     }
 
 private:
@@ -230,7 +232,9 @@ inline QList<OddInput> OddInputs()
         // element line too, without separator.
         {"mixed line ends",
          QByteArray("NAME_ID=A\nLEFT=1\n\rTOP=2\rHome   {index.html}\r\n\rNews   {news.html}"),
-         MenuDocument{u"A"_s, u"1"_s, u"2"_s,
+         MenuDocument{u"A"_s,
+                      u"1"_s,
+                      u"2"_s,
                       {u"TOP=2   {}"_s, u"Home   {index.html}"_s, u"News   {news.html}"_s}}},
         // The text ends at the NUL: the TOP line after it is not read.
         {"NUL in the middle",
@@ -241,12 +245,18 @@ inline QList<OddInput> OddInputs()
                     "\xc3\xeb\xe0\xe2\xed\xe0\xff   {\xe0.html}\r\n"),
          MenuDocument{u"Меню"_s, u"Ёё"_s, u"€\u0098№"_s, {u"Главная   {а.html}"_s}}},
         {"every byte from 0x80 to 0xFF", "NAME_ID=H\r\nLEFT=0\r\nTOP=0\r\n" + highBytes + "\r\n",
-         MenuDocument{u"H"_s, u"0"_s, u"0"_s,
-                  {u"\u0402\u0403\u201a\u0453\u201e\u2026\u2020\u2021\u20ac\u2030\u0409\u2039\u040a\u040c\u040b\u040f"
-                   u"\u0452\u2018\u2019\u201c\u201d\u2022\u2013\u2014\u0098\u2122\u0459\u203a\u045a\u045c\u045b\u045f"
-                   u"\u00a0\u040e\u045e\u0408\u00a4\u0490\u00a6\u00a7\u0401\u00a9\u0404\u00ab\u00ac\u00ad\u00ae\u0407"
-                   u"\u00b0\u00b1\u0406\u0456\u0491\u00b5\u00b6\u00b7\u0451\u2116\u0454\u00bb\u0458\u0405\u0455\u0457"
-                   u"АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюя   {}"_s}}},
+         MenuDocument{u"H"_s,
+                      u"0"_s,
+                      u"0"_s,
+                      {u"\u0402\u0403\u201a\u0453\u201e\u2026\u2020\u2021\u20ac\u2030\u0409\u2039"
+                       u"\u040a\u040c\u040b\u040f"
+                       u"\u0452\u2018\u2019\u201c\u201d\u2022\u2013\u2014\u0098\u2122\u0459\u203a"
+                       u"\u045a\u045c\u045b\u045f"
+                       u"\u00a0\u040e\u045e\u0408\u00a4\u0490\u00a6\u00a7\u0401\u00a9\u0404\u00ab"
+                       u"\u00ac\u00ad\u00ae\u0407"
+                       u"\u00b0\u00b1\u0406\u0456\u0491\u00b5\u00b6\u00b7\u0451\u2116\u0454\u00bb"
+                       u"\u0458\u0405\u0455\u0457"
+                       u"АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюя   {}"_s}}},
     };
 }
 
@@ -258,7 +268,8 @@ inline QByteArray LargeMenuFile(qsizetype size, qsizetype lineLength)
     bytes.reserve(size + lineLength);
     const QByteArray pad(lineLength, 'x');
     for (qsizetype i = 0; bytes.size() < size; ++i) {
-        QByteArray line = "Item " + QByteArray::number(i) + "   {page" + QByteArray::number(i) + ".html}";
+        QByteArray line = "Item " + QByteArray::number(i) + "   {page" + QByteArray::number(i)
+            + ".html}";
         line.append(pad.left(qMax<qsizetype>(0, lineLength - 2 - line.size())));
         bytes += line + "\r\n";
     }
@@ -290,7 +301,15 @@ inline QString MakeUnreadable(FaultSandbox &sandbox, Unreadable kind, const QStr
 
 // ---- Write targets ---------------------------------------------------------
 
-enum class WriteFault { ReadOnlyFile, ReadOnlyFolder, MissingFolder, FullDisk, Folder, Fifo, Device };
+enum class WriteFault {
+    ReadOnlyFile,
+    ReadOnlyFolder,
+    MissingFolder,
+    FullDisk,
+    Folder,
+    Fifo,
+    Device
+};
 
 // The bytes every target that is a regular file holds before the write.
 inline QByteArray OldBytes()
@@ -356,8 +375,12 @@ class WriteWitness
 {
 public:
     WriteWitness(const FaultSandbox &sandbox, const QString &target)
-        : m_sandbox(sandbox), m_target(target), m_folder(QFileInfo(target).dir()),
-          m_state(StateOf(target)), m_folderEntries(folderEntries()), m_sandboxEntries(sandbox.entries())
+        : m_sandbox(sandbox)
+        , m_target(target)
+        , m_folder(QFileInfo(target).dir())
+        , m_state(StateOf(target))
+        , m_folderEntries(folderEntries())
+        , m_sandboxEntries(sandbox.entries())
     {
     }
 
@@ -376,7 +399,8 @@ public:
 private:
     QStringList folderEntries() const
     {
-        return m_folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        return m_folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                  | QDir::NoDotAndDotDot);
     }
 
     const FaultSandbox &m_sandbox;

@@ -18,7 +18,8 @@ namespace testsupport {
 inline bool WriteFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(bytes) == bytes.size();
 }
 
 // The file's bytes; a file that cannot be read gives a marker that no file
@@ -52,8 +53,7 @@ struct ProcessRun
 // the program starts (a resource limit, for instance).
 inline ProcessRun RunProgram(const QString &program, const QStringList &arguments,
                              const QString &workingDir = QString(),
-                             const std::function<void()> &childSetup = {},
-                             int timeoutMs = 240000)
+                             const std::function<void()> &childSetup = {}, int timeoutMs = 240000)
 {
     QProcess process;
     if (!workingDir.isEmpty())
@@ -66,7 +66,8 @@ inline ProcessRun RunProgram(const QString &program, const QStringList &argument
 #endif
     process.start(program, arguments);
     ProcessRun run;
-    run.finished = process.waitForFinished(timeoutMs) && process.exitStatus() == QProcess::NormalExit;
+    run.finished = process.waitForFinished(timeoutMs)
+        && process.exitStatus() == QProcess::NormalExit;
     run.exitCode = run.finished ? process.exitCode() : -1;
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();

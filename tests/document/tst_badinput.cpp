@@ -77,7 +77,8 @@ void TestBadInput::loadsLargeFiles_data()
     QTest::addColumn<qsizetype>("nameSize");
 
     const QByteArray large = LargeMenuFile(50 * 1024 * 1024, 40);
-    QTest::newRow("50 MB of short lines") << large << qsizetype(large.count("\r\n") - 3) << qsizetype(5);
+    QTest::newRow("50 MB of short lines")
+        << large << qsizetype(large.count("\r\n") - 3) << qsizetype(5);
     const qsizetype lineSize = 10 * 1024 * 1024;
     QTest::newRow("10 MB single line without line end")
         << "NAME_ID=" + QByteArray(lineSize - 8, 'n') << qsizetype(0) << lineSize - 8;
@@ -149,12 +150,13 @@ void TestBadInput::failedWriteKeepsTheTarget()
         QSKIP(qPrintable(skip));
     const WriteWitness witness(sandbox, path);
 
-    const MenuDocument document = MenuOf(200);  // a menu file of 5.3 KB
+    const MenuDocument document = MenuOf(200); // a menu file of 5.3 KB
     bool saved = false;
     QString error;
     if (fault == WriteFault::FullDisk) {
-        const ChildResult child = RunWithFileSizeLimit(
-            FullDiskLimit, [&](QString *reason) { return SaveMenuFile(path, document, reason); });
+        const ChildResult child = RunWithFileSizeLimit(FullDiskLimit, [&](QString *reason) {
+            return SaveMenuFile(path, document, reason);
+        });
         QVERIFY(child.ran);
         saved = child.ok;
         error = child.error;

@@ -26,21 +26,19 @@ void TestElementLine::parse_data()
     // keeps that value.
     QTest::newRow("plain") << u"Home   {index.html}"_s << u"Home"_s << u"index.html"_s;
     QTest::newRow("empty caption and link") << u"   {}"_s << QString() << QString();
-    QTest::newRow("brace in caption empties the link") << u"a}b   {c}"_s << u"a}b"_s
-                                                       << QString();
+    QTest::newRow("brace in caption empties the link") << u"a}b   {c}"_s << u"a}b"_s << QString();
     QTest::newRow("link cut at the first brace") << u"A   {x}y}"_s << u"A"_s << u"x"_s;
-    QTest::newRow("one blank is no separator") << u"Home {index.html}"_s << u"keepC"_s
-                                               << u"keepL"_s;
-    QTest::newRow("no closing brace keeps the link") << u"Home   {index.html"_s << u"Home"_s
-                                                     << u"keepL"_s;
+    QTest::newRow("one blank is no separator")
+        << u"Home {index.html}"_s << u"keepC"_s << u"keepL"_s;
+    QTest::newRow("no closing brace keeps the link")
+        << u"Home   {index.html"_s << u"Home"_s << u"keepL"_s;
     QTest::newRow("separator in caption cut at first")
         << u"a   {b   {c}"_s << u"a"_s << u"b   {c"_s;
-    QTest::newRow("text after the brace ignored") << u"Home   {index.html} extra"_s << u"Home"_s
-                                                  << u"index.html"_s;
+    QTest::newRow("text after the brace ignored")
+        << u"Home   {index.html} extra"_s << u"Home"_s << u"index.html"_s;
     QTest::newRow("four blanks") << u"a    {b}"_s << u"a "_s << u"b"_s;
     QTest::newRow("empty line") << QString() << u"keepC"_s << u"keepL"_s;
-    QTest::newRow("Cyrillic") << u"Главная   {главная.html}"_s << u"Главная"_s
-                              << u"главная.html"_s;
+    QTest::newRow("Cyrillic") << u"Главная   {главная.html}"_s << u"Главная"_s << u"главная.html"_s;
 }
 
 void TestElementLine::parse()
@@ -63,9 +61,8 @@ void TestElementLine::composeRoundTrip_data()
 
     QTest::newRow("plain") << u"Home"_s << u"index.html"_s << u"Home   {index.html}"_s;
     QTest::newRow("empty") << QString() << QString() << u"   {}"_s;
-    QTest::newRow("nothing trimmed or escaped")
-        << u" What's \"new\" "_s << u"a b.html?x=1&y=2"_s
-        << u" What's \"new\"    {a b.html?x=1&y=2}"_s;
+    QTest::newRow("nothing trimmed or escaped") << u" What's \"new\" "_s << u"a b.html?x=1&y=2"_s
+                                                << u" What's \"new\"    {a b.html?x=1&y=2}"_s;
 }
 
 void TestElementLine::composeRoundTrip()
@@ -86,8 +83,9 @@ void TestElementLine::appendAndReadSelected()
     AppendElement(list, u"Home"_s, u"index.html"_s);
     AppendElement(list, u"Home"_s, u"index.html"_s); // duplicates are fine
     AppendElement(list, u"News"_s, u"news.html"_s);
-    QCOMPARE(list, (QStringList{u"Home   {index.html}"_s, u"Home   {index.html}"_s,
-                                u"News   {news.html}"_s}));
+    QCOMPARE(list,
+             (QStringList{u"Home   {index.html}"_s, u"Home   {index.html}"_s,
+                          u"News   {news.html}"_s}));
 
     QString caption, link;
     QVERIFY(ReadSelectedElement(list, 2, caption, link));

@@ -20,15 +20,16 @@ using testsupport::WriteFile;
 
 char *Describe(const MenuDocument &d)
 {
-    return QTest::toString(u"{NAME_ID=%1 LEFT=%2 TOP=%3 elements=[%4]}"_s.arg(
-        d.NAME_ID, d.LEFT, d.TOP, d.elements.join(u" | "_s)));
+    return QTest::toString(
+        u"{NAME_ID=%1 LEFT=%2 TOP=%3 elements=[%4]}"_s.arg(d.NAME_ID, d.LEFT, d.TOP,
+                                                           d.elements.join(u" | "_s)));
 }
 
 } // namespace
 
 // Lets QCOMPARE print documents.
 namespace QTest {
-template<>
+template <>
 char *toString(const MenuDocument &d)
 {
     return Describe(d);
@@ -69,7 +70,8 @@ void TestMenuFile::save_data()
         << QByteArray("NAME_ID=\xcc\xe5\xed\xfe\r\nLEFT=\r\nTOP=5px\r\n"
                       "\xc4\xee\xec &#20013;&#128512;   {x}\r\n");
     QTest::newRow("element lines written verbatim")
-        << Doc(u"M"_s, u"0"_s, u"0"_s, {u"a}b   {c}"_s}) << QByteArray("NAME_ID=M\r\nLEFT=0\r\nTOP=0\r\na}b   {c}\r\n");
+        << Doc(u"M"_s, u"0"_s, u"0"_s, {u"a}b   {c}"_s})
+        << QByteArray("NAME_ID=M\r\nLEFT=0\r\nTOP=0\r\na}b   {c}\r\n");
 }
 
 void TestMenuFile::save()
@@ -94,9 +96,10 @@ void TestMenuFile::load_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<MenuDocument>("document");
 
-    QTest::newRow("example menu")
-        << QByteArray("NAME_ID=Menu1\r\nLEFT=10\r\nTOP=20\r\nHome   {index.html}\r\nNews   {news.html}\r\n")
-        << Doc(u"Menu1"_s, u"10"_s, u"20"_s, {u"Home   {index.html}"_s, u"News   {news.html}"_s});
+    QTest::newRow("example menu") << QByteArray(
+        "NAME_ID=Menu1\r\nLEFT=10\r\nTOP=20\r\nHome   {index.html}\r\nNews   {news.html}\r\n")
+                                  << Doc(u"Menu1"_s, u"10"_s, u"20"_s,
+                                         {u"Home   {index.html}"_s, u"News   {news.html}"_s});
     QTest::newRow("one line") << QByteArray("NAME_ID=X") << Doc(u"X"_s, QString(), QString());
     QTest::newRow("empty file") << QByteArray() << Doc(QString(), QString(), QString());
     QTest::newRow("headers in another order")
@@ -112,22 +115,24 @@ void TestMenuFile::load_data()
         << Doc(QString(), u"9   {x}"_s, QString(), {u"LEFT=9   {x}"_s});
     // Lines a person may leave in a hand-edited file: nothing is lost or
     // moved to another element.
-    QTest::newRow("empty lines skipped")
-        << QByteArray("NAME_ID=M\r\nLEFT=0\r\nTOP=0\r\nHome   {index.html}\r\n\r\n\r\nNews   {news.html}\r\n\r\n")
-        << Doc(u"M"_s, u"0"_s, u"0"_s, {u"Home   {index.html}"_s, u"News   {news.html}"_s});
+    QTest::newRow("empty lines skipped") << QByteArray(
+        "NAME_ID=M\r\nLEFT=0\r\nTOP=0\r\nHome   {index.html}\r\n\r\n\r\nNews   {news.html}\r\n\r\n")
+                                         << Doc(u"M"_s, u"0"_s, u"0"_s,
+                                                {u"Home   {index.html}"_s,
+                                                 u"News   {news.html}"_s});
     QTest::newRow("line without separator is a caption")
         << QByteArray("NAME_ID=M\r\nLEFT=0\r\nTOP=0\r\nHome   {index.html}\r\nJust text\r\n")
         << Doc(u"M"_s, u"0"_s, u"0"_s, {u"Home   {index.html}"_s, u"Just text   {}"_s});
     QTest::newRow("separator without brace keeps the rest as link")
-        << QByteArray("NAME_ID=M\r\nLEFT=0\r\nTOP=0\r\nHome   {index.html}\r\nNews   {news.html\r\n")
+        << QByteArray(
+               "NAME_ID=M\r\nLEFT=0\r\nTOP=0\r\nHome   {index.html}\r\nNews   {news.html\r\n")
         << Doc(u"M"_s, u"0"_s, u"0"_s, {u"Home   {index.html}"_s, u"News   {news.html}"_s});
     QTest::newRow("Cyrillic bytes, references not decoded")
         << QByteArray("NAME_ID=\xcc\xe5\xed\xfe\r\nLEFT=&#20013;\r\nTOP=0\r\n")
         << Doc(u"Меню"_s, u"&#20013;"_s, u"0"_s);
-    QTest::newRow("NUL ends the file")
-        << QByteArray(QByteArray("NAME_ID=M\r\nLEFT=1\r\nTOP=2\r\nA   {a}\r\nB   {b") + '\0'
-                      + "}\r\nC   {c}\r\n")
-        << Doc(u"M"_s, u"1"_s, u"2"_s, {u"A   {a}"_s, u"B   {b}"_s});
+    QTest::newRow("NUL ends the file") << QByteArray(
+        QByteArray("NAME_ID=M\r\nLEFT=1\r\nTOP=2\r\nA   {a}\r\nB   {b") + '\0' + "}\r\nC   {c}\r\n")
+                                       << Doc(u"M"_s, u"1"_s, u"2"_s, {u"A   {a}"_s, u"B   {b}"_s});
 }
 
 void TestMenuFile::load()
@@ -198,8 +203,8 @@ void TestMenuFile::hostileInput_data()
     QRandomGenerator random(20261215);
     for (char &c : garbage)
         c = char(random.bounded(1, 256)); // no NUL, so the whole text is read
-    const QByteArray longLine = "NAME_ID=M\r\nLEFT=0\r\nTOP=0\r\n" + QByteArray(10 * 1024 * 1024, 'x')
-        + "   {" + QByteArray(1000, 'y') + "}\r\n";
+    const QByteArray longLine = "NAME_ID=M\r\nLEFT=0\r\nTOP=0\r\n"
+        + QByteArray(10 * 1024 * 1024, 'x') + "   {" + QByteArray(1000, 'y') + "}\r\n";
 
     QTest::newRow("binary garbage") << garbage << -1;
     QTest::newRow("NUL bytes only") << QByteArray(4096, '\0') << 0;

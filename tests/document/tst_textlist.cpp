@@ -61,12 +61,11 @@ void TestTextList::split_data()
     QTest::newRow("final end adds nothing") << u"a\r\nb\r\n"_s << QStringList{u"a"_s, u"b"_s};
     QTest::newRow("final lone CR") << u"a\r"_s << QStringList{u"a"_s};
     QTest::newRow("only a line end") << u"\r\n"_s << QStringList{QString()};
-    QTest::newRow("empty lines kept") << u"\n\na\r\r\n"_s
-                                      << QStringList{QString(), QString(), u"a"_s, QString()};
-    QTest::newRow("mixed ends") << u"a\rb\nc\r\nd"_s
-                                << QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s};
-    QTest::newRow("NUL ends the text") << QString(u"ab\r\nc\0d\r\ne"_s)
-                                       << QStringList{u"ab"_s, u"c"_s};
+    QTest::newRow("empty lines kept")
+        << u"\n\na\r\r\n"_s << QStringList{QString(), QString(), u"a"_s, QString()};
+    QTest::newRow("mixed ends") << u"a\rb\nc\r\nd"_s << QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s};
+    QTest::newRow("NUL ends the text")
+        << QString(u"ab\r\nc\0d\r\ne"_s) << QStringList{u"ab"_s, u"c"_s};
     QTest::newRow("NUL first") << QString(u"\0abc"_s) << QStringList();
     QTest::newRow("blanks kept") << u"  a  \r\n\t"_s << QStringList{u"  a  "_s, u"\t"_s};
 }
@@ -85,8 +84,8 @@ void TestTextList::bytes_data()
 
     QTest::newRow("empty list") << QStringList() << QByteArray();
     QTest::newRow("one empty entry") << QStringList{QString()} << QByteArray("\r\n");
-    QTest::newRow("CR LF after every entry") << QStringList{u"a"_s, u"b"_s}
-                                             << QByteArray("a\r\nb\r\n");
+    QTest::newRow("CR LF after every entry")
+        << QStringList{u"a"_s, u"b"_s} << QByteArray("a\r\nb\r\n");
     QTest::newRow("entry with its own CR LF")
         << QStringList{u"a\r\nb"_s} << QByteArray("a\r\nb\r\n");
     QTest::newRow("Cyrillic is one byte a letter")
@@ -121,15 +120,14 @@ void TestTextList::lookup_data()
 
     const QStringList header{u"NAME_ID=Menu1"_s, u"LEFT=10"_s, u"TOP=20"_s};
     QTest::newRow("found") << header << u"LEFT"_s << u"10"_s;
-    QTest::newRow("letter case ignored") << QStringList{u"name_id=abc"_s} << u"NAME_ID"_s
-                                         << u"abc"_s;
-    QTest::newRow("first entry wins") << QStringList{u"TOP=1"_s, u"top=2"_s} << u"TOP"_s
-                                      << u"1"_s;
-    QTest::newRow("value keeps further =") << QStringList{u"NAME_ID=a=b"_s} << u"NAME_ID"_s
-                                           << u"a=b"_s;
+    QTest::newRow("letter case ignored")
+        << QStringList{u"name_id=abc"_s} << u"NAME_ID"_s << u"abc"_s;
+    QTest::newRow("first entry wins") << QStringList{u"TOP=1"_s, u"top=2"_s} << u"TOP"_s << u"1"_s;
+    QTest::newRow("value keeps further =")
+        << QStringList{u"NAME_ID=a=b"_s} << u"NAME_ID"_s << u"a=b"_s;
     QTest::newRow("value untrimmed") << QStringList{u"LEFT= 5 "_s} << u"LEFT"_s << u" 5 "_s;
-    QTest::newRow("key must match whole") << QStringList{u"LEFTX=1"_s, u" LEFT=2"_s}
-                                          << u"LEFT"_s << QString();
+    QTest::newRow("key must match whole")
+        << QStringList{u"LEFTX=1"_s, u" LEFT=2"_s} << u"LEFT"_s << QString();
     QTest::newRow("entries without = passed over")
         << QStringList{u"LEFT"_s, u"LEFT=3"_s} << u"LEFT"_s << u"3"_s;
     QTest::newRow("missing key") << header << u"WIDTH"_s << QString();
@@ -231,9 +229,9 @@ void TestTextList::saveReplacesAndRefuses()
 #ifdef Q_OS_UNIX
     expected.prepend(u"fifo"_s);
 #endif
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System
-                                            | QDir::Hidden,
-                                        QDir::Name),
+    QCOMPARE(QDir(dir.path())
+                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden,
+                            QDir::Name),
              expected);
 }
 

@@ -31,19 +31,19 @@ QByteArray Golden(const char *name)
     return file.readAll();
 }
 
-const QByteArray BannerBytes =
-    "/*\r\n"
-    " * This file made with Brastow Tessarin\r\n"
-    " * Copyright (C) 2026 Brastow\r\n"
-    " * http://tessarin.example/help/\r\n"
-    " */\r\n"
-    "\r\n";
+const QByteArray BannerBytes = "/*\r\n"
+                               " * This file made with Brastow Tessarin\r\n"
+                               " * Copyright (C) 2026 Brastow\r\n"
+                               " * http://tessarin.example/help/\r\n"
+                               " */\r\n"
+                               "\r\n";
 
 // The file's bytes after the six banner lines, or a marker if the banner is
 // not there.
 QByteArray AfterBanner(const QByteArray &bytes)
 {
-    return bytes.startsWith(BannerBytes) ? bytes.mid(BannerBytes.size()) : QByteArray("<no banner>");
+    return bytes.startsWith(BannerBytes) ? bytes.mid(BannerBytes.size())
+                                         : QByteArray("<no banner>");
 }
 
 // The decoded text of a generated file, for checks on single lines.
@@ -100,11 +100,12 @@ void TestGenerators::markupWithoutElements()
     QCOMPARE(script.size(), 8 + 0 + 1);
     const QByteArray bytes = TextListBytes(script);
     QCOMPARE(AfterBanner(bytes).size(), 246);
-    QVERIFY(bytes.endsWith("'<TABLE CLASS=\"menus_2\" WIDTH=\"160\" ONMOUSEMOVE=\"KeepMenu()\"><TBODY>' + \r\n"
-                           "'</TBODY></TABLE>' + \r\n"
-                           "'</DIV>'\r\n"
-                           "\r\n"
-                           "document.write(sMenu1);\r\n"));
+    QVERIFY(bytes.endsWith(
+        "'<TABLE CLASS=\"menus_2\" WIDTH=\"160\" ONMOUSEMOVE=\"KeepMenu()\"><TBODY>' + \r\n"
+        "'</TBODY></TABLE>' + \r\n"
+        "'</DIV>'\r\n"
+        "\r\n"
+        "document.write(sMenu1);\r\n"));
 }
 
 void TestGenerators::markupShape()
@@ -115,8 +116,9 @@ void TestGenerators::markupShape()
     QCOMPARE(SplitTextList(script.at(8)).size(), 7);
 
     const QStringList lines = Lines(MenuMarkupScript(Doc(u"M"_s, u"100px"_s, QString())));
-    QCOMPARE(lines.at(6), u"sM = '<DIV ID=\"M\" NAME=\"M\" CLASS=\"menus_1\" ONMOUSEOUT=\"RequestHide()\" "
-                          u"STYLE=\"left:100px; top:\">' + "_s);
+    QCOMPARE(lines.at(6),
+             u"sM = '<DIV ID=\"M\" NAME=\"M\" CLASS=\"menus_1\" ONMOUSEOUT=\"RequestHide()\" "
+             u"STYLE=\"left:100px; top:\">' + "_s);
 }
 
 void TestGenerators::markupEscaping_data()
@@ -134,9 +136,8 @@ void TestGenerators::markupEscaping_data()
     QTest::newRow("quote in caption stays, markup stays")
         << Doc(u"M"_s, u"0"_s, u"0"_s, {u"<b>\"Hot\"</b>   {h.html}"_s})
         << anchor.arg(u"h.html"_s, u"<b>\"Hot\"</b>"_s);
-    QTest::newRow("backslash in caption")
-        << Doc(u"M"_s, u"0"_s, u"0"_s, {u"C:\\   {c.html}"_s})
-        << anchor.arg(u"c.html"_s, u"C:\\\\"_s);
+    QTest::newRow("backslash in caption") << Doc(u"M"_s, u"0"_s, u"0"_s, {u"C:\\   {c.html}"_s})
+                                          << anchor.arg(u"c.html"_s, u"C:\\\\"_s);
     QTest::newRow("name and position in attributes")
         << Doc(u"M'\"\\"_s, u"1\""_s, u"2'"_s)
         << u"sM'\"\\ = '<DIV ID=\"M\\'&quot;\\\\\" NAME=\"M\\'&quot;\\\\\" CLASS=\"menus_1\" "
@@ -183,17 +184,18 @@ void TestGenerators::cyrillicName()
     QCOMPARE(AfterBanner(behaviour).size(), 1051 - 7);
     QVERIFY(behaviour.endsWith("}  // Show\xcc\xe5\xed\xfe()\r\n"));
 
-    const QByteArray markup = TextListBytes(MenuMarkupScript(Doc(u"Меню"_s, u"0"_s, u"0"_s,
-                                                                 {u"Главная   {index.html}"_s})));
+    const QByteArray markup = TextListBytes(
+        MenuMarkupScript(Doc(u"Меню"_s, u"0"_s, u"0"_s, {u"Главная   {index.html}"_s})));
     QVERIFY(markup.contains("s\xcc\xe5\xed\xfe = '<DIV ID=\"\xcc\xe5\xed\xfe\""));
     QVERIFY(markup.contains("ID=\"menus_link\">\xc3\xeb\xe0\xe2\xed\xe0\xff</A>"));
 }
 
 void TestGenerators::charactersOutsideTheCodePage()
 {
-    const QByteArray markup = TextListBytes(MenuMarkupScript(
-        Doc(u"M"_s, u"0"_s, u"0"_s, {u"中文 \U0001F600   {x.html#é}"_s})));
-    QVERIFY(markup.contains("<A HREF=\"x.html#&#233;\" ID=\"menus_link\">&#20013;&#25991; &#128512;</A>"));
+    const QByteArray markup = TextListBytes(
+        MenuMarkupScript(Doc(u"M"_s, u"0"_s, u"0"_s, {u"中文 \U0001F600   {x.html#é}"_s})));
+    QVERIFY(markup.contains(
+        "<A HREF=\"x.html#&#233;\" ID=\"menus_link\">&#20013;&#25991; &#128512;</A>"));
 }
 
 void TestGenerators::styleSheetIsConstant()

@@ -1,27 +1,25 @@
 #pragma once
 
+#include "output/webfiles.h"
+
 #include <QString>
-#include <QStringList>
 
 class QTextStream;
 
-// What "tessarin-cli generate" is asked to do. An empty path means that file
-// is not written; "-" means standard output.
+// What "tessarin-cli generate" is asked to do.
 struct GenerateRequest
 {
     QString menuPath;
-    QString markupPath;
-    QString stylePath;
-    QString behaviourPath;
-    // The preview page (--page); it refers to the three files above by their
-    // addresses relative to its own folder, so none of them may be "-".
-    QString pagePath;
+    OutputProfile profile = OutputProfile::Classic;
+    WebFileTargets targets;
 };
 
-// The request for "generate MENU.hmu" without output options: BASE.js,
-// BASE.css and BASE-behaviour.js beside the menu file, BASE being its name
-// without ".hmu".
-GenerateRequest DefaultGenerateRequest(const QString &menuPath);
+// The targets of "generate MENU.hmu" without output options: BASE.js,
+// BASE.css and BASE-behaviour.js beside the menu file.
+void SetDefaultTargets(GenerateRequest &request);
+
+// Sets an output option's target: "-" is standard output.
+void SetTarget(GenerateRequest &request, WebFile file, const QString &value);
 
 // Adds the preview page at pagePath to a request. The page needs all three
 // files on disk, so an output left out is given its default place beside the
@@ -35,6 +33,6 @@ QString CheckDistinctFiles(const GenerateRequest &request);
 
 // Reads the menu file and writes the requested files in the order markup,
 // style sheet, behaviour script, preview page. Stops at the first failure,
-// leaving files written before it in place. Returns the process exit code: 0 on success,
-// 1 after writing a one-line message naming the file to errors.
+// leaving files written before it in place. Returns the process exit code:
+// 0 on success, 1 after writing a one-line message naming the file to errors.
 int RunGenerate(const GenerateRequest &request, QTextStream &errors);

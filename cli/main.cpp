@@ -69,24 +69,21 @@ int main(int argc, char *argv[])
         return UsageError(parser, errors, u"generate takes exactly one menu file"_s);
 
     GenerateRequest request;
-    const QCommandLineOption *outputOptions[] = {&markup, &style, &behaviour};
+    request.menuPath = arguments.at(1);
+    const std::pair<const QCommandLineOption *, WebFile> outputOptions[] = {
+        {&markup, WebFile::Markup}, {&style, WebFile::Style}, {&behaviour, WebFile::Behaviour}};
     bool anyOutput = false;
-    for (const QCommandLineOption *option : outputOptions) {
+    for (const auto &[option, file] : outputOptions) {
         if (!parser.isSet(*option))
             continue;
         anyOutput = true;
         if (parser.value(*option).isEmpty())
             return UsageError(parser, errors,
                               u"--"_s + option->names().constFirst() + u" needs a file name"_s);
+        SetTarget(request, file, parser.value(*option));
     }
-    if (anyOutput) {
-        request.menuPath = arguments.at(1);
-        request.markupPath = parser.value(markup);
-        request.stylePath = parser.value(style);
-        request.behaviourPath = parser.value(behaviour);
-    } else {
-        request = DefaultGenerateRequest(arguments.at(1));
-    }
+    if (!anyOutput)
+        SetDefaultTargets(request);
     if (parser.isSet(page)) {
         if (parser.value(page).isEmpty())
             return UsageError(parser, errors, u"--page needs a file name"_s);

@@ -18,6 +18,16 @@ enum class ElementLineParse {
     Complete,       // both written
 };
 
+// The two parts of an element line as views into it, found as
+// ParseElementLine finds them; parts it would not write are empty.
+struct ElementLineParts
+{
+    ElementLineParse found = ElementLineParse::NoSeparator;
+    QStringView caption;
+    QStringView link;
+};
+ElementLineParts SplitElementLine(QStringView line);
+
 // Splits an element line. caption := the text before the first "   {". If the
 // line has a "}" anywhere (searched from the line's start), link := the text
 // between the separator and that brace, or empty when the brace stands before

@@ -27,27 +27,27 @@ MenuDocument MenuDocumentFromLines(const QStringList &lines)
         const QString &line = lines.at(i);
         if (line.isEmpty())
             continue;
-        // Most lines are already what parsing and composing would make of
-        // them (the separator, and the first "}" as the last character): keep
-        // those as they are, sharing their text instead of copying it thrice.
-        if (line.endsWith(u'}') && line.indexOf(u'}') == line.size() - 1
-            && line.indexOf(ElementSeparator) >= 0) {
+        const ElementLineParts parts = SplitElementLine(line);
+        // Most lines are already what composing their parts makes of them:
+        // keep those as they are, sharing their text instead of copying it.
+        if (parts.found == ElementLineParse::Complete && line.endsWith(u'}')
+            && parts.caption.size() + ElementSeparator.size() + parts.link.size() + 1
+                == line.size()) {
             document.elements.append(line);
             continue;
         }
-        QString caption;
-        QString link;
-        switch (ParseElementLine(line, caption, link)) {
+        switch (parts.found) {
         case ElementLineParse::NoSeparator:
-            caption = line;
+            AppendElement(document.elements, line, QString());
             break;
         case ElementLineParse::NoClosingBrace:
-            link = line.mid(caption.size() + ElementSeparator.size());
+            AppendElement(document.elements, parts.caption.toString(),
+                          line.mid(parts.caption.size() + ElementSeparator.size()));
             break;
         case ElementLineParse::Complete:
+            AppendElement(document.elements, parts.caption.toString(), parts.link.toString());
             break;
         }
-        AppendElement(document.elements, caption, link);
     }
     return document;
 }
@@ -57,15 +57,15 @@ bool WriteMenuFile(QIODevice *device, const MenuDocument &document, QString *err
     return WriteTextList(device, MenuFileLines(document), errorString);
 }
 
-bool SaveMenuFile(const QString &path, const MenuDocument &document, QString *errorString)
+bool SaveMenuFile(const QString &path, const MenuDocument &document, FileError *error)
 {
-    return SaveTextList(path, MenuFileLines(document), errorString);
+    return SaveTextList(path, MenuFileLines(document), error);
 }
 
-bool LoadMenuFile(const QString &path, MenuDocument *document, QString *errorString)
+bool LoadMenuFile(const QString &path, MenuDocument *document, FileError *error)
 {
     QStringList lines;
-    if (!ReadTextList(path, &lines, errorString))
+    if (!ReadTextList(path, &lines, error))
         return false;
     *document = MenuDocumentFromLines(lines);
     return true;

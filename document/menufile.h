@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fileerror.h"
 #include "menudocument.h"
 
 #include <QString>
@@ -28,9 +29,8 @@ bool WriteMenuFile(QIODevice *device, const MenuDocument &document, QString *err
 
 // Creates or replaces the file. A failed write leaves an existing file as it
 // was and returns false with a reason.
-bool SaveMenuFile(const QString &path, const MenuDocument &document,
-                  QString *errorString = nullptr);
+bool SaveMenuFile(const QString &path, const MenuDocument &document, FileError *error = nullptr);
 
 // Reads the file into *document. A file that cannot be opened or read returns
 // false with a reason and leaves *document untouched.
-bool LoadMenuFile(const QString &path, MenuDocument *document, QString *errorString = nullptr);
+bool LoadMenuFile(const QString &path, MenuDocument *document, FileError *error = nullptr);

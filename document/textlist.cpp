@@ -2,11 +2,10 @@
 
 #include "codepage.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include "readfile.h"
+#include "savefile.h"
 
-#include <cerrno>
+#include <QIODevice>
 
 using namespace Qt::StringLiterals;
 
@@ -76,72 +75,16 @@ bool WriteTextList(QIODevice *device, const QStringList &list, QString *errorStr
     return true;
 }
 
-bool SaveFileBytes(const QString &path, const QByteArray &bytes, QString *errorString)
+bool SaveTextList(const QString &path, const QStringList &list, FileError *error)
 {
-    auto fail = [errorString](const QString &reason) {
-        if (errorString)
-            *errorString = reason;
-        return false;
-    };
-    if (path.isEmpty())
-        return fail(u"No file name given"_s);
-    // QSaveFile would put a regular file in place of a device node or a FIFO.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        return fail(info.isDir() ? u"Is a folder"_s : u"Not a regular file"_s);
-    // A file nobody may write is read-only by its owner's choice, even for an
-    // administrator whom the system would let replace it.
-    // (WriteUser would ask the system whether we may write, which for an
-    // administrator is always yes.)
-    constexpr QFile::Permissions AnyWrite = QFile::WriteOwner | QFile::WriteGroup
-        | QFile::WriteOther;
-    if (info.exists() && !(info.permissions() & AnyWrite))
-        return fail(u"The file is read-only"_s);
-
-    // Unbuffered, so that a short write (a full disk) shows up here: a write
-    // error met while QSaveFile flushes its own buffer on commit() can go
-    // unreported, and commit() would then put a truncated file in place.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const int writeErrno = errno;
-        const QString reason = file.error() != QFileDevice::NoError
-            ? file.errorString()
-            : u"Could not write the whole file: "_s + qt_error_string(writeErrno);
-        file.cancelWriting();
-        return fail(reason);
-    }
-    if (!file.commit())
-        return fail(file.errorString());
-    return true;
+    return SaveFileBytes(path, TextListBytes(list), error);
 }
 
-bool SaveTextList(const QString &path, const QStringList &list, QString *errorString)
+bool ReadTextList(const QString &path, QStringList *list, FileError *error)
 {
-    return SaveFileBytes(path, TextListBytes(list), errorString);
-}
-
-bool ReadTextList(const QString &path, QStringList *list, QString *errorString)
-{
-    auto fail = [errorString](const QString &reason) {
-        if (errorString)
-            *errorString = reason;
+    QByteArray bytes;
+    if (!ReadFileBytes(path, &bytes, error))
         return false;
-    };
-    const QFileInfo info(path);
-    if (!info.exists())
-        return fail(u"No such file"_s);
-    // Reading a FIFO or a device could block for ever or never end.
-    if (!info.isFile())
-        return fail(info.isDir() ? u"Is a folder"_s : u"Not a regular file"_s);
-
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return fail(file.errorString());
     // Cut as bytes and decode each line: the same entries as SplitTextList on
     // the decoded text, without holding that text whole.
     const qsizetype nul = bytes.indexOf('\0');

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fileerror.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -30,20 +32,14 @@ void AppendTextListEntry(QByteArray &bytes, QStringView entry);
 // Writes TextListBytes(list) to an open device.
 bool WriteTextList(QIODevice *device, const QStringList &list, QString *errorString = nullptr);
 
-// Creates or replaces the file at path with TextListBytes(list). The write
-// goes through a temporary file that replaces the target only once complete,
-// so a failed write leaves an existing file exactly as it was. A target that
-// exists but is not a regular file (a folder, a device, a FIFO) is refused.
-// On failure returns false and, if errorString is given, a readable reason.
-bool SaveTextList(const QString &path, const QStringList &list, QString *errorString = nullptr);
-
-// Same contract as SaveTextList, for bytes already encoded.
-bool SaveFileBytes(const QString &path, const QByteArray &bytes, QString *errorString = nullptr);
+// Creates or replaces the file at path with TextListBytes(list), through
+// the program's one safe writer (document/savefile.h).
+bool SaveTextList(const QString &path, const QStringList &list, FileError *error = nullptr);
 
 // Reads the whole file at path as Windows-1251 and cuts it with
-// SplitTextList. On failure (missing, unreadable, not a regular file)
-// returns false, leaves *list untouched and gives a reason.
-bool ReadTextList(const QString &path, QStringList *list, QString *errorString = nullptr);
+// SplitTextList. On failure (see ReadFileBytes) returns false, leaves *list
+// untouched and gives the reason.
+bool ReadTextList(const QString &path, QStringList *list, FileError *error = nullptr);
 
 // The value of the first entry, in list order, whose text before its first
 // '=' equals key regardless of letter case: everything after that '=',

@@ -62,10 +62,10 @@ int main(int argc, char *argv[])
     int index = 0;
     for (const QString &input : inputs) {
         MenuDocument document;
-        QString error;
+        FileError error;
         if (!LoadMenuFile(input, &document, &error)) {
             std::fprintf(stderr, "tessarin-js-samples: %s: %s\n", qPrintable(input),
-                         qPrintable(error));
+                         qPrintable(error.systemText));
             return 1;
         }
         const QString stem = out.filePath(QString::number(index++));

@@ -19,16 +19,17 @@ QString WebSiteAddress()
     return QStringLiteral(TESSARIN_WEB_SITE_ADDRESS);
 }
 
+QStringList GeneratorBannerLines()
+{
+    return {u"/*"_s,
+            u" * This file made with Brastow Tessarin"_s,
+            u" * "_s + CopyrightNotice(),
+            u" * "_s + HelpPageAddress(),
+            u" */"_s,
+            QString()};
+}
+
 QString GeneratorBanner()
 {
-    return u"/*\r\n"
-           u" * This file made with Brastow Tessarin\r\n"
-           u" * "_s
-        + CopyrightNotice()
-        + u"\r\n"
-          u" * "_s
-        + HelpPageAddress()
-        + u"\r\n"
-          u" */\r\n"
-          u"\r\n"_s;
+    return GeneratorBannerLines().join(u"\r\n"_s) + u"\r\n"_s;
 }

@@ -3,14 +3,17 @@
 #include "document/menudocument.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The menu markup script: JavaScript that holds the menu's DIV and TABLE in
 // the string variable "s" + name and writes it into the page with
-// document.write. The result is a text list of 8 + n + 1 entries for n
-// elements: the banner and the two opening lines, one seven-line entry per
-// element and one closing entry; written with CR LF after every entry.
+// document.write. As a text list it has 8 + n + 1 entries for n elements:
+// the banner and the two opening lines, one seven-line entry per element and
+// one closing entry; its file holds every entry followed by CR LF.
 //
 // Values are inserted as typed, except that inside the single-quoted script
 // string every backslash becomes \\ and every apostrophe \', and inside a
@@ -19,7 +22,14 @@
 // identifier, and HTML markup in a caption, stay as typed.
 QStringList MenuMarkupScript(const MenuDocument &document);
 
-// TextListBytes(MenuMarkupScript(document)), the bytes of the script's file,
-// made entry by entry without holding the whole script as text (which for a
-// large menu is twice the size of the bytes).
+// The bytes of the script's file: TextListBytes(MenuMarkupScript(document)),
+// made straight as bytes without the text list.
 QByteArray MenuMarkupScriptBytes(const MenuDocument &document);
+
+// The same bytes handed to write in order, in chunks of about chunkSize
+// bytes, so that a large menu's script is never held whole. Stops and
+// returns false as soon as write does.
+using ByteChunkWriter = std::function<bool(QByteArrayView chunk)>;
+inline constexpr qsizetype MarkupScriptChunkSize = 1 << 20;
+bool WriteMenuMarkupScript(const MenuDocument &document, const ByteChunkWriter &write,
+                           qsizetype chunkSize = MarkupScriptChunkSize);

@@ -4,22 +4,80 @@
 
 using namespace Qt::StringLiterals;
 
-QString ScriptString(const QString &value)
+namespace {
+
+// The escape for a character inside a script string (and, when attribute,
+// inside a double-quoted attribute within it), or nothing when the
+// character stands as it is.
+constexpr const char *EscapeOf(char16_t c, bool attribute)
 {
-    if (!value.contains(u'\\') && !value.contains(u'\''))
-        return value;
-    QString result = value;
-    result.replace(u'\\', u"\\\\"_s);
-    result.replace(u'\'', u"\\'"_s);
+    switch (c) {
+    case u'\\':
+        return "\\\\";
+    case u'\'':
+        return "\\'";
+    case u'"':
+        return attribute ? "&quot;" : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+// Hands value to out in one pass: runs that stand as they are through
+// run(view), each escape through escape(const char *).
+template <typename Run, typename Escape>
+void Escaped(QStringView value, bool attribute, Run &&run, Escape &&escape)
+{
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (const char *replacement = EscapeOf(value.at(i).unicode(), attribute)) {
+            if (i > start)
+                run(value.sliced(start, i - start));
+            escape(replacement);
+            start = i + 1;
+        }
+    }
+    if (start < value.size())
+        run(value.sliced(start));
+}
+
+QString EscapedText(QStringView value, bool attribute)
+{
+    QString result;
+    result.reserve(value.size() + 16);
+    Escaped(
+        value, attribute, [&result](QStringView run) { result += run; },
+        [&result](const char *escape) { result += QLatin1StringView(escape); });
     return result;
 }
 
-QString AttributeInScriptString(const QString &value)
+void AppendEscaped(QByteArray &out, QStringView value, bool attribute)
 {
-    QString result = ScriptString(value);
-    if (result.contains(u'"'))
-        result.replace(u'"', u"&quot;"_s);
-    return result;
+    Escaped(
+        value, attribute, [&out](QStringView run) { AppendCp1251(out, run); },
+        [&out](const char *escape) { out += escape; });
+}
+
+} // namespace
+
+QString ScriptString(QStringView value)
+{
+    return EscapedText(value, false);
+}
+
+QString AttributeInScriptString(QStringView value)
+{
+    return EscapedText(value, true);
+}
+
+void AppendScriptString(QByteArray &out, QStringView value)
+{
+    AppendEscaped(out, value, false);
+}
+
+void AppendAttributeInScriptString(QByteArray &out, QStringView value)
+{
+    AppendEscaped(out, value, true);
 }
 
 QString ScriptIdentifier(const QString &name)

@@ -1,17 +1,26 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QStringView>
 
-// How a user's value is written into the generated scripts.
+// How a user's value is written into the generated scripts. Each rule is
+// one pass over the value, so its cost is linear in its length whatever it
+// holds.
 
 // Inside a single-quoted script string: every backslash becomes \\ and every
 // apostrophe \'.
-QString ScriptString(const QString &value);
+QString ScriptString(QStringView value);
 
 // Inside a double-quoted HTML attribute that itself stands inside a
 // single-quoted script string: as ScriptString, and every double quote
 // becomes &quot;.
-QString AttributeInScriptString(const QString &value);
+QString AttributeInScriptString(QStringView value);
+
+// ScriptString and AttributeInScriptString, appended to out as the file's
+// Windows-1251 bytes (see AppendCp1251) without a string of their own.
+void AppendScriptString(QByteArray &out, QStringView value);
+void AppendAttributeInScriptString(QByteArray &out, QStringView value);
 
 // Where the menu's name is part of script code (a variable or function name,
 // the element's global name): as typed, except that a character the file's

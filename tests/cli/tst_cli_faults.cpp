@@ -74,8 +74,8 @@ void TestCliFaults::generatesFromOddFiles()
     QVERIFY(WriteFile(menu, bytes));
     bytes.clear();
     if (asTheLibraryLoadsIt) {
-        QString error;
-        QVERIFY2(LoadMenuFile(menu, &expected, &error), qPrintable(error));
+        FileError error;
+        QVERIFY2(LoadMenuFile(menu, &expected, &error), qPrintable(error.systemText));
     }
 
     const Run run = RunCli({u"generate"_s, menu});

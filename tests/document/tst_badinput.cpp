@@ -54,8 +54,8 @@ void TestBadInput::loadsOddFiles()
     QVERIFY(WriteFile(path, bytes));
 
     MenuDocument loaded = Sentinel();
-    QString error;
-    QVERIFY2(LoadMenuFile(path, &loaded, &error), qPrintable(error));
+    FileError error;
+    QVERIFY2(LoadMenuFile(path, &loaded, &error), qPrintable(error.systemText));
     QCOMPARE(loaded.NAME_ID, expected.NAME_ID);
     QCOMPARE(loaded.LEFT, expected.LEFT);
     QCOMPARE(loaded.TOP, expected.TOP);
@@ -64,7 +64,7 @@ void TestBadInput::loadsOddFiles()
     // Whatever was read survives a save and a second load, every byte the
     // code page has included.
     const QString again = sandbox.path(u"again.hmu"_s);
-    QVERIFY2(SaveMenuFile(again, loaded, &error), qPrintable(error));
+    QVERIFY2(SaveMenuFile(again, loaded, &error), qPrintable(error.systemText));
     MenuDocument reloaded;
     QVERIFY(LoadMenuFile(again, &reloaded, &error));
     QVERIFY(reloaded == loaded);
@@ -95,8 +95,8 @@ void TestBadInput::loadsLargeFiles()
     bytes.clear();
 
     MenuDocument loaded;
-    QString error;
-    QVERIFY2(LoadMenuFile(path, &loaded, &error), qPrintable(error));
+    FileError error;
+    QVERIFY2(LoadMenuFile(path, &loaded, &error), qPrintable(error.systemText));
     QCOMPARE(loaded.NAME_ID.size(), nameSize);
     QCOMPARE(loaded.elements.size(), elementCount);
     if (elementCount > 0) {
@@ -122,16 +122,16 @@ void TestBadInput::refusesWhatItCannotRead()
         QSKIP(qPrintable(skip));
 
     MenuDocument document = Sentinel();
-    QString error;
+    FileError error;
     const bool loaded = LoadMenuFile(path, &document, &error);
     if (kind == Unreadable::NoReadPermission && RunningAsRoot()) {
         // Root reads a file whatever its permission bits say.
-        QVERIFY2(loaded, qPrintable(error));
+        QVERIFY2(loaded, qPrintable(error.systemText));
         QCOMPARE(document.NAME_ID, u"Secret"_s);
         return;
     }
     QVERIFY(!loaded);
-    QVERIFY(!error.isEmpty());
+    QVERIFY(error.isError());
     QVERIFY(document == Sentinel());
 }
 
@@ -152,20 +152,24 @@ void TestBadInput::failedWriteKeepsTheTarget()
 
     const MenuDocument document = MenuOf(200); // a menu file of 5.3 KB
     bool saved = false;
-    QString error;
+    FileError error;
     if (fault == WriteFault::FullDisk) {
         const ChildResult child = RunWithFileSizeLimit(FullDiskLimit, [&](QString *reason) {
-            return SaveMenuFile(path, document, reason);
+            FileError failure;
+            const bool ok = SaveMenuFile(path, document, &failure);
+            *reason = failure.systemText;
+            return ok;
         });
         QVERIFY(child.ran);
         saved = child.ok;
-        error = child.error;
+        if (!child.error.isEmpty())
+            error = FileError{FileErrorKind::TooLarge, child.error};
     } else {
         saved = SaveMenuFile(path, document, &error);
     }
 
     QVERIFY2(!saved, "the write should have failed");
-    QVERIFY(!error.isEmpty());
+    QVERIFY(error.isError());
     const QString changes = witness.changes();
     QVERIFY2(changes.isEmpty(), qPrintable(changes));
 }

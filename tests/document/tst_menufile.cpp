@@ -81,8 +81,8 @@ void TestMenuFile::save()
 
     QTemporaryDir dir;
     const QString path = dir.filePath(u"menu.hmu"_s);
-    QString error;
-    QVERIFY2(SaveMenuFile(path, document, &error), qPrintable(error));
+    FileError error;
+    QVERIFY2(SaveMenuFile(path, document, &error), qPrintable(error.systemText));
     QCOMPARE(ReadFile(path), bytes);
 
     QBuffer buffer;
@@ -145,8 +145,8 @@ void TestMenuFile::load()
     QVERIFY(WriteFile(path, bytes));
     // Loading replaces whatever the document held.
     MenuDocument loaded = Doc(u"old"_s, u"1"_s, u"2"_s, {u"Old   {old.html}"_s});
-    QString error;
-    QVERIFY2(LoadMenuFile(path, &loaded, &error), qPrintable(error));
+    FileError error;
+    QVERIFY2(LoadMenuFile(path, &loaded, &error), qPrintable(error.systemText));
     QCOMPARE(loaded, document);
 }
 
@@ -188,9 +188,9 @@ void TestMenuFile::loadFailureLeavesDocument()
     QVERIFY(QDir(dir.path()).mkdir(u"folder.hmu"_s));
     const MenuDocument before = Doc(u"keep"_s, u"1"_s, u"2"_s, {u"A   {a}"_s});
     MenuDocument document = before;
-    QString error;
+    FileError error;
     QVERIFY(!LoadMenuFile(target.isEmpty() ? QString() : dir.filePath(target), &document, &error));
-    QVERIFY(!error.isEmpty());
+    QVERIFY(error.isError());
     QCOMPARE(document, before);
 }
 
@@ -237,9 +237,9 @@ void TestMenuFile::failedSaveKeepsOldFile()
     QTemporaryDir dir;
     const QString path = dir.filePath(u"menu.hmu"_s);
     QVERIFY(QDir(dir.path()).mkdir(u"folder.hmu"_s));
-    QString error;
+    FileError error;
     QVERIFY(!SaveMenuFile(dir.filePath(u"folder.hmu"_s), DefaultMenuDocument(), &error));
-    QVERIFY(!error.isEmpty());
+    QVERIFY(error.isError());
     QVERIFY(QFileInfo(dir.filePath(u"folder.hmu"_s)).isDir());
     QVERIFY(!SaveMenuFile(dir.filePath(u"missing/menu.hmu"_s), DefaultMenuDocument(), &error));
     QVERIFY(!QFileInfo::exists(path));

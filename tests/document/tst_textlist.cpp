@@ -160,12 +160,12 @@ void TestTextList::saveAndReadBack()
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(u"list.txt"_s);
     const QStringList entries{u"Пункт"_s, QString(), u"tail  "_s};
-    QString error;
-    QVERIFY2(SaveTextList(path, entries, &error), qPrintable(error));
+    FileError error;
+    QVERIFY2(SaveTextList(path, entries, &error), qPrintable(error.systemText));
     QCOMPARE(ReadFile(path), QByteArray("\xcf\xf3\xed\xea\xf2\r\n\r\ntail  \r\n"));
 
     QStringList read{u"old"_s};
-    QVERIFY2(ReadTextList(path, &read, &error), qPrintable(error));
+    QVERIFY2(ReadTextList(path, &read, &error), qPrintable(error.systemText));
     QCOMPARE(read, entries);
 
     // An empty list writes an empty file.
@@ -205,13 +205,13 @@ void TestTextList::saveReplacesAndRefuses()
 #endif
     const QString path = target.isEmpty() ? QString() : dir.filePath(target);
 
-    QString error;
+    FileError error;
     QCOMPARE(SaveTextList(path, {u"new"_s}, &error), succeeds);
     if (succeeds) {
-        QVERIFY(error.isEmpty());
+        QVERIFY(!error.isError());
         QCOMPARE(ReadFile(path), QByteArray("new\r\n"));
     } else {
-        QVERIFY(!error.isEmpty());
+        QVERIFY(error.isError());
     }
     // Whatever happened, nothing else in the folder changed and a refused
     // target is still what it was.
@@ -254,9 +254,9 @@ void TestTextList::readFailures()
     QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(u"fifo"_s)).constData(), 0600), 0);
 #endif
     QStringList list{u"untouched"_s};
-    QString error;
+    FileError error;
     QVERIFY(!ReadTextList(dir.filePath(target), &list, &error));
-    QVERIFY(!error.isEmpty());
+    QVERIFY(error.isError());
     QCOMPARE(list, QStringList{u"untouched"_s});
 }
 
@@ -276,9 +276,9 @@ void TestTextList::fullDiskKeepsTheOldFile()
         ::signal(SIGXFSZ, SIG_IGN);
         struct rlimit limit = {1024, 1024};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        QString error;
+        FileError error;
         const bool saved = SaveTextList(path, {QString(5000, u'n')}, &error);
-        ::_exit(saved ? 0 : (error.isEmpty() ? 2 : 3));
+        ::_exit(saved ? 0 : (!error.isError() ? 2 : 3));
     }
     int status = 0;
     QCOMPARE(::waitpid(child, &status, 0), child);

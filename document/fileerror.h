@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+// Why reading or writing a file failed. The kind is what each front end
+// words in its own language (the window in Russian, tessarin-cli in
+// English); the system's text is kept for the command line and for kinds
+// that have no words of their own.
+enum class FileErrorKind {
+    None,
+    NoFileName,       // an empty path
+    NoSuchFile,       // reading: nothing at the path
+    NoSuchFolder,     // writing: the folder the file would go into is missing
+    PermissionDenied, // the system refused access (the folder, or the file for reading)
+    ReadOnly,         // the file, or the file system, is read-only
+    IsFolder,         // the path names a folder
+    NotRegularFile,   // a device, a FIFO, a socket
+    NoSpace,          // the disk or the user's quota is full
+    TooLarge,         // over a size limit (the process's file size limit)
+    OutOfMemory,
+    Other,
+};
+
+struct FileError
+{
+    FileErrorKind kind = FileErrorKind::None;
+    QString systemText; // a one-line English reason, the system's where it gave one
+
+    bool isError() const { return kind != FileErrorKind::None; }
+};
+
+// The failure for a system error number met while reading or writing.
+// ENOENT means a missing folder when writing and a missing file when reading.
+FileError FileErrorFromErrno(int error, bool writing);
+
+// A failure of our own making (a refusal before the system was asked).
+FileError MakeFileError(FileErrorKind kind);
+
+// Sets *error (when given) and returns false: the usual tail of a failing
+// file function.
+bool FailWith(FileError *error, const FileError &failure);

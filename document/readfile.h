@@ -1,0 +1,12 @@
+#pragma once
+
+#include "fileerror.h"
+
+#include <QByteArray>
+#include <QString>
+
+// Reads every byte of the regular file at path into *bytes. Anything else at
+// the path (nothing, a folder, a FIFO or a device, where reading could block
+// for ever or never end) is refused. On failure returns false, leaves *bytes
+// untouched and gives the reason in *error.
+bool ReadFileBytes(const QString &path, QByteArray *bytes, FileError *error = nullptr);

@@ -1,0 +1,248 @@
+#include "webfiles.h"
+
+#include "document/savefile.h"
+#include "document/textlist.h"
+#include "generate/behaviourscript.h"
+#include "generate/markupscript.h"
+#include "generate/previewpage.h"
+#include "generate/stylesheet.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <unistd.h>
+#else
+#include <cstdio>
+#endif
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Makes one file's bytes and hands them to a writer, in one piece or in
+// chunks; false as soon as the writer fails.
+using FileMaker = std::function<bool(const ByteChunkWriter &write)>;
+
+FileMaker Whole(const QByteArray &bytes)
+{
+    return [bytes](const ByteChunkWriter &write) { return write(bytes); };
+}
+
+// The files of a profile.
+struct ProfileFiles
+{
+    FileMaker markup;
+    FileMaker style;
+    FileMaker behaviour;
+    std::function<FileMaker(const QString &markupUrl, const QString &styleUrl,
+                            const QString &behaviourUrl)>
+        page;
+};
+
+ProfileFiles FilesOf(OutputProfile profile, const MenuDocument &document)
+{
+    switch (profile) {
+    case OutputProfile::Classic:
+        break;
+    }
+    return {
+        [&document](const ByteChunkWriter &write) {
+            return WriteMenuMarkupScript(document, write);
+        },
+        [](const ByteChunkWriter &write) { return write(TextListBytes(MenuStyleSheet())); },
+        [&document](const ByteChunkWriter &write) {
+            return write(TextListBytes(MenuBehaviourScript(document.NAME_ID)));
+        },
+        [&document](const QString &markup, const QString &style, const QString &behaviour) {
+            return Whole(TextListBytes(MenuPreviewPage(document, markup, style, behaviour)));
+        },
+    };
+}
+
+bool WriteStandardOutput(QByteArrayView bytes, FileError *error)
+{
+#ifdef Q_OS_UNIX
+    const char *data = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(STDOUT_FILENO, data, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return FailWith(error, FileErrorFromErrno(written < 0 ? errno : ENOSPC, true));
+        data += written;
+        left -= written;
+    }
+    return true;
+#else
+    if (std::fwrite(bytes.data(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size())
+        || std::fflush(stdout) != 0) {
+        return FailWith(error, MakeFileError(FileErrorKind::Other));
+    }
+    return true;
+#endif
+}
+
+// Writes one file to its target; the failure, or no error.
+FileError WriteTarget(const WebFileTarget &target, const FileMaker &make)
+{
+    switch (target.kind) {
+    case WebFileTarget::Skipped:
+        return {};
+    case WebFileTarget::StandardOutput: {
+        FileError error;
+        make([&error](QByteArrayView chunk) { return WriteStandardOutput(chunk, &error); });
+        return error;
+    }
+    case WebFileTarget::File: {
+        SaveFile file(target.path);
+        if (file.open() && make([&file](QByteArrayView chunk) { return file.write(chunk); })
+            && file.commit()) {
+            return {};
+        }
+        return file.error();
+    }
+    }
+    return MakeFileError(FileErrorKind::Other);
+}
+
+// The page's address for a file it includes.
+QString PageLink(const WebFileTarget &page, const WebFileTarget &file)
+{
+    return PreviewPageLink(QFileInfo(page.path).absolutePath(), file.path);
+}
+
+QString Identity(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+} // namespace
+
+QString OutputProfileName(OutputProfile profile)
+{
+    switch (profile) {
+    case OutputProfile::Classic:
+        break;
+    }
+    return u"classic"_s;
+}
+
+std::optional<OutputProfile> OutputProfileFromName(QStringView name)
+{
+    for (OutputProfile profile : {OutputProfile::Classic}) {
+        if (name == OutputProfileName(profile))
+            return profile;
+    }
+    return std::nullopt;
+}
+
+WebFileTarget &WebFileTargets::operator[](WebFile file)
+{
+    return const_cast<WebFileTarget &>(std::as_const(*this)[file]);
+}
+
+const WebFileTarget &WebFileTargets::operator[](WebFile file) const
+{
+    switch (file) {
+    case WebFile::Markup:
+        return markup;
+    case WebFile::Style:
+        return style;
+    case WebFile::Behaviour:
+        return behaviour;
+    case WebFile::Page:
+        break;
+    }
+    return page;
+}
+
+WebFilePaths WebFilePathsIn(const QString &folder, const QString &base)
+{
+    const QDir dir(folder);
+    return {dir.filePath(base + u".js"_s), dir.filePath(base + u".css"_s),
+            dir.filePath(base + u"-behaviour.js"_s)};
+}
+
+WebFilePaths WebFilePathsBeside(const QString &menuPath)
+{
+    const QFileInfo info(menuPath);
+    QString base = info.fileName();
+    if (base.endsWith(u".hmu"_s, Qt::CaseInsensitive))
+        base.chop(4);
+    return WebFilePathsIn(info.path(), base);
+}
+
+TargetClash FindTargetClash(const QString &menuPath, const WebFileTargets &targets)
+{
+    const QString menu = Identity(menuPath);
+    QStringList seen;
+    for (WebFile file : {WebFile::Markup, WebFile::Style, WebFile::Behaviour, WebFile::Page}) {
+        const WebFileTarget &target = targets[file];
+        if (target.kind != WebFileTarget::File)
+            continue;
+        const QString identity = Identity(target.path);
+        if (!menuPath.isEmpty() && identity == menu)
+            return {TargetClash::MenuFile, target.path};
+        if (seen.contains(identity))
+            return {TargetClash::SameFile, target.path};
+        seen.append(identity);
+    }
+    return {};
+}
+
+WebFilesResult WriteWebFiles(const MenuDocument &document, OutputProfile profile,
+                             const WebFileTargets &targets)
+{
+    return WriteWebFiles(document, profile, [&targets](WebFile file) { return targets[file]; });
+}
+
+WebFilesResult WriteWebFiles(const MenuDocument &document, OutputProfile profile,
+                             const WebFileChooser &choose)
+{
+    const ProfileFiles files = FilesOf(profile, document);
+    WebFileTargets chosen;
+    WebFilesResult result;
+    for (WebFile file : {WebFile::Markup, WebFile::Style, WebFile::Behaviour, WebFile::Page}) {
+        const WebFileTarget target = choose(file);
+        chosen[file] = target;
+        FileMaker make;
+        switch (file) {
+        case WebFile::Markup:
+            make = files.markup;
+            break;
+        case WebFile::Style:
+            make = files.style;
+            break;
+        case WebFile::Behaviour:
+            make = files.behaviour;
+            break;
+        case WebFile::Page:
+            if (target.kind == WebFileTarget::Skipped)
+                break;
+            if (target.kind != WebFileTarget::File || chosen.markup.kind != WebFileTarget::File
+                || chosen.style.kind != WebFileTarget::File
+                || chosen.behaviour.kind != WebFileTarget::File) {
+                result.error = {FileErrorKind::Other,
+                                u"The page refers to the three files, which must be written to "
+                                u"files"_s};
+            } else {
+                make = files.page(PageLink(target, chosen.markup), PageLink(target, chosen.style),
+                                  PageLink(target, chosen.behaviour));
+            }
+            break;
+        }
+        if (!result.error.isError() && make)
+            result.error = WriteTarget(target, make);
+        if (result.error.isError()) {
+            result.failedFile = file;
+            result.failedPath = target.path;
+            return result;
+        }
+    }
+    return result;
+}

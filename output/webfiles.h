@@ -1,0 +1,100 @@
+#pragma once
+
+#include "document/fileerror.h"
+#include "document/menudocument.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <functional>
+#include <optional>
+
+// Writing a menu's web files: the one way the window (Create-menu, preview)
+// and tessarin-cli (generate, --page) turn a document into files.
+
+// Which set of web files is written.
+enum class OutputProfile {
+    Classic, // Windows-1251, for pages without a doctype, written with document.write
+};
+
+// "classic"; and back, nothing for an unknown name.
+QString OutputProfileName(OutputProfile profile);
+std::optional<OutputProfile> OutputProfileFromName(QStringView name);
+
+// The files, in the order they are written.
+enum class WebFile { Markup, Style, Behaviour, Page };
+
+// Where one file goes.
+struct WebFileTarget
+{
+    enum Kind { Skipped, File, StandardOutput };
+
+    Kind kind = Skipped;
+    QString path; // for File
+
+    static WebFileTarget skipped() { return {}; }
+    static WebFileTarget file(const QString &path) { return {File, path}; }
+    static WebFileTarget standardOutput() { return {StandardOutput, {}}; }
+};
+
+struct WebFileTargets
+{
+    WebFileTarget markup;
+    WebFileTarget style;
+    WebFileTarget behaviour;
+    // The page includes the three files by their addresses relative to it,
+    // so it needs all three written to files.
+    WebFileTarget page;
+
+    WebFileTarget &operator[](WebFile file);
+    const WebFileTarget &operator[](WebFile file) const;
+};
+
+// The names the program gives the three files: BASE.js (markup script),
+// BASE.css (style sheet) and BASE-behaviour.js (behaviour script).
+struct WebFilePaths
+{
+    QString markup;
+    QString style;
+    QString behaviour;
+};
+WebFilePaths WebFilePathsIn(const QString &folder, const QString &base);
+// In the menu file's folder, BASE being its name without ".hmu".
+WebFilePaths WebFilePathsBeside(const QString &menuPath);
+
+// A plan that would write one file over another or over the menu file: the
+// same file reached by another spelling or through a symbolic link counts as
+// the same file.
+struct TargetClash
+{
+    enum Kind { None, MenuFile, SameFile };
+
+    Kind kind = None;
+    QString path; // the later of the two targets, as given
+};
+TargetClash FindTargetClash(const QString &menuPath, const WebFileTargets &targets);
+
+struct WebFilesResult
+{
+    bool ok() const { return !error.isError(); }
+
+    // When not ok: the file that could not be written, its path as given
+    // (empty for standard output) and why.
+    WebFile failedFile = WebFile::Markup;
+    QString failedPath;
+    FileError error;
+};
+
+// Writes the document's web files in the profile, in the order markup
+// script, style sheet, behaviour script, page, each through the program's
+// safe writer (or to standard output). Stops at the first failure; files
+// written before it stay.
+WebFilesResult WriteWebFiles(const MenuDocument &document, OutputProfile profile,
+                             const WebFileTargets &targets);
+
+// The same, asking choose for each file's target just before that file is
+// written, so that a question about the next file follows the previous
+// file's write (and does not come after a failure).
+using WebFileChooser = std::function<WebFileTarget(WebFile file)>;
+WebFilesResult WriteWebFiles(const MenuDocument &document, OutputProfile profile,
+                             const WebFileChooser &choose);

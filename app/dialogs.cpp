@@ -29,7 +29,7 @@ void SetButtonTexts(QMessageBox &box)
 
 } // namespace
 
-bool ExecuteFileDialog(TDialogs &dialogs, QWidget *parent, TFileDialog &dialog)
+bool ExecuteFileDialog(Dialogs &dialogs, QWidget *parent, FileDialog &dialog)
 {
     const QString path = dialogs.ChooseFile(parent, dialog);
     if (path.isEmpty())
@@ -38,11 +38,11 @@ bool ExecuteFileDialog(TDialogs &dialogs, QWidget *parent, TFileDialog &dialog)
     return true;
 }
 
-QString TStandardDialogs::ChooseFile(QWidget *parent, const TFileDialog &settings)
+QString StandardDialogs::ChooseFile(QWidget *parent, const FileDialog &settings)
 {
     QFileDialog dialog(parent);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(settings.Kind == TFileDialog::Save ? QFileDialog::AcceptSave
+    dialog.setAcceptMode(settings.Kind == FileDialog::Save ? QFileDialog::AcceptSave
                                                             : QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !settings.OverwritePrompt);
@@ -56,7 +56,7 @@ QString TStandardDialogs::ChooseFile(QWidget *parent, const TFileDialog &setting
     return dialog.selectedFiles().value(0);
 }
 
-QMessageBox::StandardButton TStandardDialogs::Confirm(QWidget *parent, const QString &text)
+QMessageBox::StandardButton StandardDialogs::Confirm(QWidget *parent, const QString &text)
 {
     QMessageBox box(QMessageBox::Question, u"Confirm"_s, text,
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
@@ -69,7 +69,7 @@ QMessageBox::StandardButton TStandardDialogs::Confirm(QWidget *parent, const QSt
     return QMessageBox::Cancel;
 }
 
-void TStandardDialogs::ShowError(QWidget *parent, const QString &text)
+void StandardDialogs::ShowError(QWidget *parent, const QString &text)
 {
     QMessageBox box(QMessageBox::Critical, u"Error"_s, text, QMessageBox::Ok, parent);
     box.setDefaultButton(QMessageBox::Ok);

@@ -8,11 +8,11 @@ class QWidget;
 // A file dialog of the main window: what the form designs (kind, filter,
 // default extension, overwrite question, starting directory) and the full
 // path confirmed last in it, which it shows prefilled the next time.
-struct TFileDialog
+struct FileDialog
 {
-    enum TKind { Open, Save };
+    enum Kind { Open, Save };
 
-    TKind Kind = Open;
+    Kind Kind = Open;
     QString Filter;               // one "description (pattern)" entry
     QString DefaultExt;           // added to a name typed without an extension
     bool OverwritePrompt = false; // ask before replacing an existing file
@@ -22,16 +22,16 @@ struct TFileDialog
 
 // The program's modal dialogs. The windows never open a dialog themselves:
 // they ask this interface, so that tests can answer in the user's place.
-class TDialogs
+class Dialogs
 {
 public:
-    virtual ~TDialogs() = default;
+    virtual ~Dialogs() = default;
 
     // Shows the file dialog modally. Returns the full path the user confirmed,
     // or an empty string when the dialog was cancelled. A name typed without an
     // extension comes back with dialog.DefaultExt added; an open dialog accepts
     // the name of a file that does not exist.
-    virtual QString ChooseFile(QWidget *parent, const TFileDialog &dialog) = 0;
+    virtual QString ChooseFile(QWidget *parent, const FileDialog &dialog) = 0;
 
     // The question box: caption "Confirm", question icon, "&Yes", "&No" and
     // "Cancel". Enter chooses Yes; Esc and the close box choose Cancel.
@@ -44,15 +44,15 @@ public:
 
 // Shows the dialog; when the user confirms a path it becomes dialog.FileName
 // and true is returned. Cancelling keeps the previous FileName.
-bool ExecuteFileDialog(TDialogs &dialogs, QWidget *parent, TFileDialog &dialog);
+bool ExecuteFileDialog(Dialogs &dialogs, QWidget *parent, FileDialog &dialog);
 
 // Qt's own file dialog (the same on every desktop, and the one tests can
 // drive) and QMessageBox with the English captions and button texts whatever
 // the desktop theme would choose.
-class TStandardDialogs : public TDialogs
+class StandardDialogs : public Dialogs
 {
 public:
-    QString ChooseFile(QWidget *parent, const TFileDialog &dialog) override;
+    QString ChooseFile(QWidget *parent, const FileDialog &dialog) override;
     QMessageBox::StandardButton Confirm(QWidget *parent, const QString &text) override;
     void ShowError(QWidget *parent, const QString &text) override;
 };

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-class TDialogs;
+class Dialogs;
 
 namespace Ui {
 class TAbout;
@@ -19,7 +19,7 @@ class TAbout : public QDialog
 
 public:
     // dialogs shows the error of a failed web launch; it must outlive the window.
-    explicit TAbout(TDialogs *dialogs, QWidget *parent = nullptr);
+    explicit TAbout(Dialogs *dialogs, QWidget *parent = nullptr);
     ~TAbout() override;
 
 public slots:
@@ -30,6 +30,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    std::unique_ptr<Ui::TAbout> ui;
-    TDialogs *dialogs;
+    std::unique_ptr<Ui::TAbout> Form;
+    Dialogs *Modals;
 };

@@ -2,41 +2,32 @@
 
 #include "ui_fMain.h"
 
+#include "designfont.h"
 #include "fAbout.h"
+#include "singlelinetext.h"
 
 #include "document/elementline.h"
 #include "document/menudocument.h"
 #include "document/menufile.h"
-#include "document/textlist.h"
 #include "generate/banner.h"
-#include "generate/behaviourscript.h"
-#include "generate/markupscript.h"
-#include "generate/previewpage.h"
-#include "generate/stylesheet.h"
+#include "output/webfiles.h"
 #include "shell/shelllaunch.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QFont>
-#include <QKeyEvent>
 #include <QLayout>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QTemporaryDir>
 #include <QUrl>
-#include <QValidator>
-#include <QWindow>
 #if QT_CONFIG(sessionmanager)
 #include <QGuiApplication>
 #include <QSessionManager>
 #endif
 
 using namespace Qt::StringLiterals;
-
-QString ProgramDir;
-bool Modified = false;
 
 namespace {
 
@@ -49,119 +40,73 @@ QString FileFailureText(const QString &what, const QString &path)
     return what + u"\r\n"_s + QDir::toNativeSeparators(path);
 }
 
-// Keeps an edit's text on one line, however it got there: typed, pasted,
-// dropped or set by the program. A line break in the menu file would split
-// a header value or an element in two, and a NUL would end the file's text
-// early. A line break (CR LF, CR, LF or a Unicode line or paragraph
-// separator) inside the text becomes one blank; one at either end is dropped,
-// as a copied line usually ends with one. Other control characters are
-// removed. Tabs stay: they break no line of the menu file and are plain white
-// space in the web files.
-//
-// The edit applies the changed text by setting it anew, which empties its
-// undo history; that happens only when a change brought such characters in.
-class TSingleLineText : public QValidator
-{
-public:
-    using QValidator::QValidator;
-
-    State validate(QString &input, int &pos) const override
-    {
-        QString text;
-        text.reserve(input.size());
-        qsizetype cursor = -1;
-        int breaks = 0; // line breaks since the last character kept
-        for (qsizetype i = 0; i < input.size(); ++i) {
-            if (i == pos)
-                cursor = text.size() + (text.isEmpty() ? 0 : breaks);
-            const QChar c = input.at(i);
-            if (c == u'\n' && i > 0 && input.at(i - 1) == u'\r')
-                continue;
-            if (c == u'\r' || c == u'\n' || c == QChar::LineSeparator
-                || c == QChar::ParagraphSeparator) {
-                ++breaks;
-                continue;
-            }
-            if (c != u'\t' && c.category() == QChar::Other_Control)
-                continue;
-            if (!text.isEmpty())
-                text += QString(breaks, u' ');
-            breaks = 0;
-            text += c;
-        }
-        if (cursor < 0 || cursor > text.size())
-            cursor = text.size();
-        input = text;
-        pos = int(cursor);
-        return Acceptable;
-    }
-};
-
 } // namespace
 
-void SubstituteDesignFont()
-{
-    QFont::insertSubstitutions(u"MS Sans Serif"_s,
-                               {u"DejaVu Sans Condensed"_s, u"Liberation Sans"_s, u"Arimo"_s,
-                                u"Arial"_s, u"Nimbus Sans"_s});
-}
-
-TMain::TMain(TDialogs *dialogs, QWidget *parent)
+TMain::TMain(Dialogs *dialogs, QWidget *parent)
     : QMainWindow(parent)
-    , ui(std::make_unique<Ui::TMain>())
-    , dialogs(dialogs)
+    , Form(std::make_unique<Ui::TMain>())
+    , Modals(dialogs)
 {
     SubstituteDesignFont();
-    ui->setupUi(this);
+    Form->setupUi(this);
 
     // A fixed dialog-like window: the client area below the menu bar keeps
-    // its designed size, and the title bar offers only the system menu and the
-    // close box.
+    // its designed size (the form fixes it), and the title bar offers only
+    // the system menu and the close box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    ui->centralwidget->setFixedSize(360, 344);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
 
     // The five file dialogs. Filters are in Qt's "description (pattern)" form.
-    dOpen = {TFileDialog::Open, u"HTML Menus (*.hmu)"_s, u"hmu"_s, false, {}, {}};
-    dSave = {TFileDialog::Save, u"HTML Menus (*.hmu)"_s, u"hmu"_s, true, {}, {}};
-    dSaveJS = {TFileDialog::Save, u"Сценарий JavaScript (*.js)"_s, u"js"_s, false, {}, {}};
-    dSaveCSS = {TFileDialog::Save, u"Таблица стилей (*.css)"_s, u"css"_s, false, {}, {}};
-    dSaveScriptMechanism = {
-        TFileDialog::Save, u"Сценарий JavaScript (*.js)"_s, u"js"_s, false, {}, {}};
+    dOpen = {FileDialog::Open, u"HTML Menus (*.hmu)"_s, u"hmu"_s, false, {}, {}};
+    dSave = {FileDialog::Save, u"HTML Menus (*.hmu)"_s, u"hmu"_s, true, {}, {}};
+    dSaveJS = {FileDialog::Save, u"Сценарий JavaScript (*.js)"_s, u"js"_s, false, {}, {}};
+    dSaveCSS = {FileDialog::Save, u"Таблица стилей (*.css)"_s, u"css"_s, false, {}, {}};
+    dSaveScriptMechanism =
+        {FileDialog::Save, u"Сценарий JavaScript (*.js)"_s, u"js"_s, false, {}, {}};
 
-    connect(ui->mnuFile, &QMenu::aboutToShow, this, &TMain::mnuFileClick);
-    connect(ui->mnuFile_New, &QAction::triggered, this, &TMain::mnuFile_NewClick);
-    connect(ui->mnuFile_Open, &QAction::triggered, this, &TMain::mnuFile_OpenClick);
-    connect(ui->mnuFile_Save, &QAction::triggered, this, &TMain::mnuFile_SaveClick);
-    connect(ui->mnuFile_SaveAs, &QAction::triggered, this, &TMain::mnuFile_SaveAsClick);
-    connect(ui->mnuFile_CreateMenu, &QAction::triggered, this, &TMain::mnuFile_CreateMenuClick);
-    connect(ui->mnuFile_Preview, &QAction::triggered, this, &TMain::mnuFile_PreviewClick);
-    connect(ui->mnuFile_OnLineHelp, &QAction::triggered, this, &TMain::mnuFile_OnLineHelpClick);
-    connect(ui->mnuFile_About, &QAction::triggered, this, &TMain::mnuFile_AboutClick);
-    connect(ui->mnuFile_Exit, &QAction::triggered, this, &TMain::mnuFile_ExitClick);
+    connect(Form->mnuFile, &QMenu::aboutToShow, this, &TMain::mnuFileClick);
+    connect(Form->mnuFile_New, &QAction::triggered, this, &TMain::mnuFile_NewClick);
+    connect(Form->mnuFile_Open, &QAction::triggered, this, &TMain::mnuFile_OpenClick);
+    connect(Form->mnuFile_Save, &QAction::triggered, this, &TMain::mnuFile_SaveClick);
+    connect(Form->mnuFile_SaveAs, &QAction::triggered, this, &TMain::mnuFile_SaveAsClick);
+    connect(Form->mnuFile_CreateMenu, &QAction::triggered, this, &TMain::mnuFile_CreateMenuClick);
+    connect(Form->mnuFile_Preview, &QAction::triggered, this, &TMain::mnuFile_PreviewClick);
+    connect(Form->mnuFile_OnLineHelp, &QAction::triggered, this, &TMain::mnuFile_OnLineHelpClick);
+    connect(Form->mnuFile_About, &QAction::triggered, this, &TMain::mnuFile_AboutClick);
+    connect(Form->mnuFile_Exit, &QAction::triggered, this, &TMain::mnuFile_ExitClick);
 
-    connect(ui->btn_Add, &QPushButton::clicked, this, &TMain::btn_AddClick);
-    connect(ui->btn_Modify, &QPushButton::clicked, this, &TMain::btn_ModifyClick);
-    connect(ui->btn_Upper, &QPushButton::clicked, this, &TMain::btn_UpperClick);
-    connect(ui->btn_Downer, &QPushButton::clicked, this, &TMain::btn_DownerClick);
-    connect(ui->btn_Delete, &QPushButton::clicked, this, &TMain::btn_DeleteClick);
+    connect(Form->btn_Add, &QPushButton::clicked, this, &TMain::btn_AddClick);
+    connect(Form->btn_Modify, &QPushButton::clicked, this, &TMain::btn_ModifyClick);
+    connect(Form->btn_Upper, &QPushButton::clicked, this, &TMain::btn_UpperClick);
+    connect(Form->btn_Downer, &QPushButton::clicked, this, &TMain::btn_DownerClick);
+    connect(Form->btn_Delete, &QPushButton::clicked, this, &TMain::btn_DeleteClick);
     // Only the user's selection changes reach the handler: every program
     // change of the list runs with the list's signals blocked.
-    connect(ui->lb_Elements, &QListWidget::itemSelectionChanged, this, &TMain::lb_ElementsClick);
+    connect(Form->lb_Elements, &QListWidget::itemSelectionChanged, this,
+            &TMain::lb_ElementsClick);
 
-    auto *singleLine = new TSingleLineText(this);
-    for (QLineEdit *edit : {ui->t_Menu, ui->t_Link, ui->t_MenuNAME_ID, ui->t_LEFT, ui->t_TOP})
+    // The File menu's commands that need an element follow the list as it
+    // changes. (The list widget's own signals may be blocked; its model's
+    // are not.)
+    const QAbstractItemModel *rows = Form->lb_Elements->model();
+    connect(rows, &QAbstractItemModel::rowsInserted, this, &TMain::mnuFileClick);
+    connect(rows, &QAbstractItemModel::rowsRemoved, this, &TMain::mnuFileClick);
+    connect(rows, &QAbstractItemModel::modelReset, this, &TMain::mnuFileClick);
+
+    auto *singleLine = new SingleLineValidator(this);
+    for (QLineEdit *edit :
+         {Form->t_Menu, Form->t_Link, Form->t_MenuNAME_ID, Form->t_LEFT, Form->t_TOP})
         edit->setValidator(singleLine);
     // The change event runs once per actual change, typed or set by the
     // program, and not when an edit is set to the text it already holds.
     // textChanged alone would also report text whose one-line form is the
     // text already shown (a line break set over a blank), so each edit's
     // last reported text is kept to compare.
-    for (QLineEdit *edit : {ui->t_MenuNAME_ID, ui->t_LEFT, ui->t_TOP}) {
+    for (QLineEdit *edit : {Form->t_MenuNAME_ID, Form->t_LEFT, Form->t_TOP}) {
         connect(edit, &QLineEdit::textChanged, this,
                 [this, shown = edit->text()](const QString &text) mutable {
                     if (text == shown)
@@ -170,10 +115,6 @@ TMain::TMain(TDialogs *dialogs, QWidget *parent)
                     t_MenuNAME_IDChange();
                 });
     }
-
-    // A File-menu shortcut refreshes the menu's items before it is matched,
-    // as opening the menu does (see eventFilter).
-    qApp->installEventFilter(this);
 
 #if QT_CONFIG(sessionmanager)
     // The session ending is one more way of closing the window.
@@ -190,7 +131,11 @@ TMain::TMain(TDialogs *dialogs, QWidget *parent)
     FormCreate();
 }
 
-TMain::~TMain() = default;
+TMain::~TMain()
+{
+    // The list empties as the window's children go, after the menu's items.
+    Form->lb_Elements->model()->disconnect(this);
+}
 
 void TMain::SetAbout(TAbout *about)
 {
@@ -207,7 +152,7 @@ void TMain::FormCreate()
     ProgramDir = QCoreApplication::applicationDirPath();
     if (!ProgramDir.endsWith(u'/'))
         ProgramDir += u'/';
-    for (TFileDialog *dialog : {&dSaveJS, &dSaveCSS, &dSaveScriptMechanism, &dSave, &dOpen})
+    for (FileDialog *dialog : {&dSaveJS, &dSaveCSS, &dSaveScriptMechanism, &dSave, &dOpen})
         dialog->InitialDir = ProgramDir;
     mnuFile_NewClick();
     mnuFileClick();
@@ -217,43 +162,39 @@ void TMain::FormCreate()
 // the menu has an element.
 void TMain::mnuFileClick()
 {
-    const bool hasElements = ui->lb_Elements->count() > 0;
-    ui->mnuFile_CreateMenu->setEnabled(hasElements);
-    ui->mnuFile_Preview->setEnabled(hasElements);
+    const bool hasElements = Form->lb_Elements->count() > 0;
+    Form->mnuFile_CreateMenu->setEnabled(hasElements);
+    Form->mnuFile_Preview->setEnabled(hasElements);
 }
 
 // --- Document commands ------------------------------------------------------
 
-// Asks whether to save the unsaved changes; "Yes" runs the Save command
-// (which may show the Save As dialog) before the answer is returned.
-QMessageBox::StandardButton TMain::AskToSaveChanges()
+// The save-changes question that guards New, Open and closing: true when the
+// command may go on, that is when there are no unsaved changes, the user had
+// them saved, or chose to drop them. "Yes" runs the Save command, which may
+// show the Save As dialog; a cancelled or failed save stops the command.
+bool TMain::MaybeSave()
 {
-    const QMessageBox::StandardButton answer = dialogs->Confirm(this, SaveChangesQuestion);
-    if (answer == QMessageBox::Yes)
-        mnuFile_SaveClick();
-    return answer;
-}
-
-// The first part of New and Open: true when the command may go on, that is
-// when no unsaved changes are left or the user chose to drop them.
-bool TMain::ConfirmSaveChanges()
-{
-    if (Modified) {
-        const QMessageBox::StandardButton answer = AskToSaveChanges();
-        if (answer == QMessageBox::Cancel)
-            return false;
-        if (answer == QMessageBox::No)
-            Modified = false;
+    if (!Modified)
+        return true;
+    switch (Modals->Confirm(this, SaveChangesQuestion)) {
+    case QMessageBox::Yes:
+        return mnuFile_SaveClick();
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
     }
-    return !Modified;
 }
 
+// New and Open count the changes as dropped once the question let them go
+// on, even if the open dialog is then cancelled.
 void TMain::mnuFile_NewClick()
 {
-    if (!ConfirmSaveChanges())
+    if (!MaybeSave())
         return;
-    ui->t_Menu->clear();
-    ui->t_Link->clear();
+    Form->t_Menu->clear();
+    Form->t_Link->clear();
     ShowDocument(DefaultMenuDocument());
     dSave.FileName.clear();
     Modified = false;
@@ -261,11 +202,11 @@ void TMain::mnuFile_NewClick()
 
 void TMain::mnuFile_OpenClick()
 {
-    if (!ConfirmSaveChanges())
+    if (!MaybeSave())
         return;
-    if (!ExecuteFileDialog(*dialogs, this, dOpen))
-        return;
-    LoadDocumentFrom(dOpen.FileName);
+    Modified = false;
+    if (ExecuteFileDialog(*Modals, this, dOpen))
+        LoadDocumentFrom(dOpen.FileName);
 }
 
 bool TMain::OpenMenuFile(const QString &path)
@@ -281,7 +222,7 @@ bool TMain::LoadDocumentFrom(const QString &path)
 {
     MenuDocument document;
     if (!LoadMenuFile(path, &document)) {
-        dialogs->ShowError(this, FileFailureText(u"Невозможно открыть файл"_s, path));
+        Modals->ShowError(this, FileFailureText(u"Невозможно открыть файл"_s, path));
         return false;
     }
     ShowDocument(document);
@@ -290,28 +231,28 @@ bool TMain::LoadDocumentFrom(const QString &path)
     return true;
 }
 
-void TMain::mnuFile_SaveClick()
+bool TMain::mnuFile_SaveClick()
 {
     if (dSave.FileName.isEmpty())
-        mnuFile_SaveAsClick();
-    else
-        SaveDocumentTo(dSave.FileName);
+        return mnuFile_SaveAsClick();
+    return SaveDocumentTo(dSave.FileName);
 }
 
-void TMain::mnuFile_SaveAsClick()
+bool TMain::mnuFile_SaveAsClick()
 {
-    if (ExecuteFileDialog(*dialogs, this, dSave))
-        SaveDocumentTo(dSave.FileName);
+    return ExecuteFileDialog(*Modals, this, dSave) && SaveDocumentTo(dSave.FileName);
 }
 
 // A save that fails is not counted as saved: Modified stays as it was, so
 // the commands that asked for the save stop instead of dropping the changes.
-void TMain::SaveDocumentTo(const QString &path)
+bool TMain::SaveDocumentTo(const QString &path)
 {
-    if (SaveMenuFile(path, ShownDocument()))
-        Modified = false;
-    else
-        dialogs->ShowError(this, FileFailureText(u"Невозможно сохранить файл"_s, path));
+    if (!SaveMenuFile(path, ShownDocument())) {
+        Modals->ShowError(this, FileFailureText(u"Невозможно сохранить файл"_s, path));
+        return false;
+    }
+    Modified = false;
+    return true;
 }
 
 void TMain::mnuFile_ExitClick()
@@ -319,15 +260,10 @@ void TMain::mnuFile_ExitClick()
     close();
 }
 
+// "No" closes without saving and leaves Modified as it is.
 bool TMain::FormCloseQuery()
 {
-    if (!Modified)
-        return true;
-    // "No" closes without saving and leaves Modified as it is.
-    const QMessageBox::StandardButton answer = AskToSaveChanges();
-    if (answer == QMessageBox::Cancel)
-        return false;
-    return answer == QMessageBox::No || !Modified;
+    return MaybeSave();
 }
 
 void TMain::closeEvent(QCloseEvent *event)
@@ -337,33 +273,33 @@ void TMain::closeEvent(QCloseEvent *event)
 
 // --- Create menu --------------------------------------------------------------
 
+// Asks for each file's place in its own dialog, each after the previous file
+// was written; cancelling skips that file. A failed write is reported and
+// ends the command.
 void TMain::mnuFile_CreateMenuClick()
 {
-    const MenuDocument document = ShownDocument();
-    if (!WriteGeneratedFile(dSaveJS, MenuMarkupScript(document)))
-        return;
-    if (!WriteGeneratedFile(dSaveCSS, MenuStyleSheet()))
-        return;
-    WriteGeneratedFile(dSaveScriptMechanism, MenuBehaviourScript(document.NAME_ID));
-}
-
-// Asks for the file's place and writes it there. Cancelling skips the file
-// and is no failure; false only when the write failed, which the user is
-// told about and which ends the command.
-bool TMain::WriteGeneratedFile(TFileDialog &dialog, const QStringList &text)
-{
-    if (!ExecuteFileDialog(*dialogs, this, dialog))
-        return true;
-    return WriteFile(dialog.FileName, text);
-}
-
-// Writes a generated file; false after telling the user it failed.
-bool TMain::WriteFile(const QString &path, const QStringList &text)
-{
-    if (SaveTextList(path, text))
-        return true;
-    dialogs->ShowError(this, FileFailureText(WriteFailed, path));
-    return false;
+    const auto choose = [this](WebFile file) {
+        FileDialog *dialog = nullptr;
+        switch (file) {
+        case WebFile::Markup:
+            dialog = &dSaveJS;
+            break;
+        case WebFile::Style:
+            dialog = &dSaveCSS;
+            break;
+        case WebFile::Behaviour:
+            dialog = &dSaveScriptMechanism;
+            break;
+        case WebFile::Page:
+            break;
+        }
+        if (!dialog || !ExecuteFileDialog(*Modals, this, *dialog))
+            return WebFileTarget::skipped();
+        return WebFileTarget::file(dialog->FileName);
+    };
+    const WebFilesResult result = WriteWebFiles(ShownDocument(), OutputProfile::Classic, choose);
+    if (!result.ok())
+        Modals->ShowError(this, FileFailureText(WriteFailed, result.failedPath));
 }
 
 // --- Preview --------------------------------------------------------------------
@@ -379,19 +315,19 @@ void TMain::mnuFile_PreviewClick()
     const QString folder = NewPreviewFolder();
     if (folder.isEmpty())
         return;
-    const MenuDocument document = ShownDocument();
-    const QString markup = folder + u"/menu.js"_s;
-    const QString style = folder + u"/menu.css"_s;
-    const QString behaviour = folder + u"/menu-behaviour.js"_s;
-    const QString page = folder + u"/index.html"_s;
-    const QStringList pageText = MenuPreviewPage(document, PreviewPageLink(folder, markup),
-                                                 PreviewPageLink(folder, style),
-                                                 PreviewPageLink(folder, behaviour));
-    if (WriteFile(markup, MenuMarkupScript(document)) && WriteFile(style, MenuStyleSheet())
-        && WriteFile(behaviour, MenuBehaviourScript(document.NAME_ID))
-        && WriteFile(page, pageText)) {
-        OpenWebAddress(QUrl::fromLocalFile(page).toString());
+    const WebFilePaths files = WebFilePathsIn(folder, u"menu"_s);
+    const QString page = QDir(folder).filePath(u"index.html"_s);
+    const WebFilesResult result =
+        WriteWebFiles(ShownDocument(), OutputProfile::Classic,
+                      WebFileTargets{WebFileTarget::file(files.markup),
+                                     WebFileTarget::file(files.style),
+                                     WebFileTarget::file(files.behaviour),
+                                     WebFileTarget::file(page)});
+    if (!result.ok()) {
+        Modals->ShowError(this, FileFailureText(WriteFailed, result.failedPath));
+        return;
     }
+    OpenWebAddress(QUrl::fromLocalFile(page).toString());
 }
 
 // A new empty folder for one preview, inside the preview folder (made on
@@ -400,15 +336,15 @@ void TMain::mnuFile_PreviewClick()
 QString TMain::NewPreviewFolder()
 {
     if (!PreviewFolder || !PreviewFolder->isValid() || !QFileInfo(PreviewFolder->path()).isDir()) {
-        PreviewFolder = std::make_unique<QTemporaryDir>(QDir::tempPath()
-                                                        + u"/tessarin-preview-XXXXXX"_s);
+        PreviewFolder =
+            std::make_unique<QTemporaryDir>(QDir::tempPath() + u"/tessarin-preview-XXXXXX"_s);
     }
     const QString folder = PreviewFolder->isValid()
         ? PreviewFolder->filePath(QString::number(++PreviewCount))
         : QDir::tempPath();
     if (PreviewFolder->isValid() && QDir().mkdir(folder))
         return folder;
-    dialogs->ShowError(this, FileFailureText(WriteFailed, folder));
+    Modals->ShowError(this, FileFailureText(WriteFailed, folder));
     return {};
 }
 
@@ -423,7 +359,7 @@ void TMain::mnuFile_OnLineHelpClick()
 void TMain::OpenWebAddress(const QString &address)
 {
     OpenWebResource(address, WebResourceLoadFailed.toString(),
-                    [this](const QString &text) { dialogs->ShowError(this, text); });
+                    [this](const QString &text) { Modals->ShowError(this, text); });
 }
 
 void TMain::mnuFile_AboutClick()
@@ -437,8 +373,8 @@ void TMain::mnuFile_AboutClick()
 void TMain::btn_AddClick()
 {
     {
-        const QSignalBlocker quiet(ui->lb_Elements);
-        ui->lb_Elements->addItem(ComposeElementLine(ui->t_Menu->text(), ui->t_Link->text()));
+        const QSignalBlocker quiet(Form->lb_Elements);
+        Form->lb_Elements->addItem(ComposeElementLine(Form->t_Menu->text(), Form->t_Link->text()));
     }
     Modified = true;
 }
@@ -450,9 +386,9 @@ void TMain::lb_ElementsClick()
         return;
     QString caption;
     QString link;
-    ParseElementLine(ui->lb_Elements->item(index)->text(), caption, link);
-    ui->t_Menu->setText(caption);
-    ui->t_Link->setText(link);
+    ParseElementLine(Form->lb_Elements->item(index)->text(), caption, link);
+    Form->t_Menu->setText(caption);
+    Form->t_Link->setText(link);
 }
 
 // With no row selected there is nothing to change.
@@ -461,8 +397,8 @@ void TMain::btn_ModifyClick()
     const int index = SelectedIndex();
     if (index < 0)
         return;
-    ui->lb_Elements->item(index)->setText(
-        ComposeElementLine(ui->t_Menu->text(), ui->t_Link->text()));
+    Form->lb_Elements->item(index)->setText(
+        ComposeElementLine(Form->t_Menu->text(), Form->t_Link->text()));
     Modified = true;
 }
 
@@ -482,12 +418,12 @@ void TMain::MoveSelectedRow(int offset)
 {
     const int from = SelectedIndex();
     const int to = from + offset;
-    if (from < 0 || to < 0 || to >= ui->lb_Elements->count())
+    if (from < 0 || to < 0 || to >= Form->lb_Elements->count())
         return;
     {
-        const QSignalBlocker quiet(ui->lb_Elements);
-        QListWidgetItem *row = ui->lb_Elements->takeItem(from);
-        ui->lb_Elements->insertItem(to, row);
+        const QSignalBlocker quiet(Form->lb_Elements);
+        QListWidgetItem *row = Form->lb_Elements->takeItem(from);
+        Form->lb_Elements->insertItem(to, row);
         ForgetListSelection();
     }
     Modified = true;
@@ -498,8 +434,8 @@ void TMain::btn_DeleteClick()
 {
     const int index = SelectedIndex();
     if (index >= 0) {
-        const QSignalBlocker quiet(ui->lb_Elements);
-        delete ui->lb_Elements->takeItem(index);
+        const QSignalBlocker quiet(Form->lb_Elements);
+        delete Form->lb_Elements->takeItem(index);
         ForgetListSelection();
     }
     Modified = true;
@@ -512,15 +448,15 @@ void TMain::t_MenuNAME_IDChange()
 
 int TMain::SelectedIndex() const
 {
-    const QList<QListWidgetItem *> selected = ui->lb_Elements->selectedItems();
-    return selected.isEmpty() ? -1 : ui->lb_Elements->row(selected.first());
+    const QList<QListWidgetItem *> selected = Form->lb_Elements->selectedItems();
+    return selected.isEmpty() ? -1 : Form->lb_Elements->row(selected.first());
 }
 
 // Qt's list selects a neighbour when the selected row leaves; the program
 // leaves nothing selected instead. Callers block the list's signals.
 void TMain::ForgetListSelection()
 {
-    ui->lb_Elements->selectionModel()->clear();
+    Form->lb_Elements->selectionModel()->clear();
 }
 
 // --- Document <-> controls ----------------------------------------------------
@@ -531,51 +467,25 @@ void TMain::ForgetListSelection()
 void TMain::ShowDocument(const MenuDocument &document)
 {
     {
-        const QSignalBlocker quiet(ui->lb_Elements);
-        ui->lb_Elements->clear();
-        ui->lb_Elements->addItems(document.elements);
+        const QSignalBlocker quiet(Form->lb_Elements);
+        Form->lb_Elements->clear();
+        Form->lb_Elements->addItems(document.elements);
         ForgetListSelection();
     }
-    ui->t_MenuNAME_ID->setText(document.NAME_ID);
-    ui->t_LEFT->setText(document.LEFT);
-    ui->t_TOP->setText(document.TOP);
+    Form->t_MenuNAME_ID->setText(document.NAME_ID);
+    Form->t_LEFT->setText(document.LEFT);
+    Form->t_TOP->setText(document.TOP);
 }
 
 MenuDocument TMain::ShownDocument() const
 {
     MenuDocument document;
-    document.NAME_ID = ui->t_MenuNAME_ID->text();
-    document.LEFT = ui->t_LEFT->text();
-    document.TOP = ui->t_TOP->text();
-    const int count = ui->lb_Elements->count();
+    document.NAME_ID = Form->t_MenuNAME_ID->text();
+    document.LEFT = Form->t_LEFT->text();
+    document.TOP = Form->t_TOP->text();
+    const int count = Form->lb_Elements->count();
     document.elements.reserve(count);
     for (int row = 0; row < count; ++row)
-        document.elements << ui->lb_Elements->item(row)->text();
+        document.elements << Form->lb_Elements->item(row)->text();
     return document;
-}
-
-// --- File-menu shortcuts --------------------------------------------------------
-
-// Qt matches a shortcut only against enabled actions, without opening the
-// menu. The ShortcutOverride event reaches the window's focus widget just
-// before the match, so refreshing the File menu there lets F9 work right
-// after the first element was added.
-bool TMain::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::ShortcutOverride) {
-        const auto *widget = qobject_cast<const QWidget *>(watched);
-        const bool inThisWindow = widget ? widget->window() == this : watched == windowHandle();
-        if (inThisWindow && IsFileMenuShortcut(event))
-            mnuFileClick();
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-bool TMain::IsFileMenuShortcut(const QEvent *event) const
-{
-    const QKeySequence pressed(static_cast<const QKeyEvent *>(event)->keyCombination());
-    const QList<QAction *> items = ui->mnuFile->actions();
-    return std::any_of(items.cbegin(), items.cend(), [&pressed](const QAction *item) {
-        return !item->isSeparator() && !item->shortcut().isEmpty() && item->shortcut() == pressed;
-    });
 }

@@ -4,7 +4,6 @@
 
 #include <QMainWindow>
 #include <QString>
-#include <QStringList>
 
 #include <memory>
 
@@ -16,28 +15,17 @@ namespace Ui {
 class TMain;
 }
 
-// The directory of the program's executable, with a trailing separator; set
-// when the main window is created. All five file dialogs start there.
-extern QString ProgramDir;
-
-// True while the document has changes that were not saved.
-extern bool Modified;
-
-// The windows are designed in "MS Sans Serif" 8 pt. Where that family is
-// missing, this names the narrow sans families that keep every caption inside
-// its control, before Qt's general fallback. Call before the first window.
-void SubstituteDesignFont();
-
-// The main window. It owns the document: the header edits, the element list
-// and the document path (the file name held by dSave). Every command is one
-// of its handlers; the rules they apply live in document/ and generate/.
+// The main window. It owns the document: the header edits, the element list,
+// the document path (the file name held by dSave) and whether there are
+// unsaved changes. Every command is one of its handlers; the rules they
+// apply live in document/, generate/ and output/.
 class TMain : public QMainWindow
 {
     Q_OBJECT
 
 public:
     // dialogs answers every modal question; it must outlive the window.
-    explicit TMain(TDialogs *dialogs, QWidget *parent = nullptr);
+    explicit TMain(Dialogs *dialogs, QWidget *parent = nullptr);
     ~TMain() override;
 
     // The About window, created once by the program's entry.
@@ -46,6 +34,14 @@ public:
     // The document path; empty until a Save As is confirmed, and again after
     // New and Open.
     QString DocumentPath() const;
+
+    // True while the document has changes that were not saved.
+    bool IsModified() const { return Modified; }
+    void SetModified(bool modified) { Modified = modified; }
+
+    // The folder of the program's executable, with a trailing separator. All
+    // five file dialogs start there.
+    QString ProgramDirectory() const { return ProgramDir; }
 
     // Whether the window may close; asks to save unsaved changes first.
     bool FormCloseQuery();
@@ -62,8 +58,9 @@ public slots:
 
     void mnuFile_NewClick();
     void mnuFile_OpenClick();
-    void mnuFile_SaveClick();
-    void mnuFile_SaveAsClick();
+    // Both return whether the document was written.
+    bool mnuFile_SaveClick();
+    bool mnuFile_SaveAsClick();
     void mnuFile_CreateMenuClick();
     void mnuFile_PreviewClick();
     void mnuFile_OnLineHelpClick();
@@ -80,15 +77,11 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QMessageBox::StandardButton AskToSaveChanges();
-    bool ConfirmSaveChanges();
-    void SaveDocumentTo(const QString &path);
+    bool MaybeSave();
+    bool SaveDocumentTo(const QString &path);
     bool LoadDocumentFrom(const QString &path);
-    bool WriteGeneratedFile(TFileDialog &dialog, const QStringList &text);
-    bool WriteFile(const QString &path, const QStringList &text);
     QString NewPreviewFolder();
     void OpenWebAddress(const QString &address);
     void ShowDocument(const MenuDocument &document);
@@ -96,17 +89,19 @@ private:
     int SelectedIndex() const;
     void MoveSelectedRow(int offset);
     void ForgetListSelection();
-    bool IsFileMenuShortcut(const QEvent *event) const;
 
-    std::unique_ptr<Ui::TMain> ui;
-    TDialogs *dialogs;
+    std::unique_ptr<Ui::TMain> Form;
+    Dialogs *Modals;
     TAbout *About = nullptr;
 
-    TFileDialog dOpen;
-    TFileDialog dSave;
-    TFileDialog dSaveJS;
-    TFileDialog dSaveCSS;
-    TFileDialog dSaveScriptMechanism;
+    QString ProgramDir;
+    bool Modified = false;
+
+    FileDialog dOpen;
+    FileDialog dSave;
+    FileDialog dSaveJS;
+    FileDialog dSaveCSS;
+    FileDialog dSaveScriptMechanism;
 
     // The preview command's own folder, removed with the window; each
     // preview writes into a fresh numbered subfolder of it.

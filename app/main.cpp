@@ -15,7 +15,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(u"Tessarin"_s);
     QApplication::setWindowIcon(QIcon(u":/tessarin.xpm"_s));
 
-    TStandardDialogs dialogs;
+    StandardDialogs dialogs;
     TMain Main(&dialogs);
     TAbout About(&dialogs, &Main);
     Main.SetAbout(&About);

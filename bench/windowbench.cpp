@@ -28,10 +28,10 @@ namespace {
 constexpr qsizetype MenuSize = 100000;
 
 // Every dialog is a failure here: the benchmark never asks anything.
-class TNoDialogs : public TDialogs
+class NoDialogs : public Dialogs
 {
 public:
-    QString ChooseFile(QWidget *, const TFileDialog &) override { return {}; }
+    QString ChooseFile(QWidget *, const FileDialog &) override { return {}; }
     QMessageBox::StandardButton Confirm(QWidget *, const QString &text) override
     {
         std::fprintf(stderr, "unexpected question: %s\n", qPrintable(text));
@@ -64,7 +64,7 @@ const QString &MenuPath()
 // A shown main window; with open set, holding the large menu already.
 struct BenchWindow
 {
-    TNoDialogs dialogs;
+    NoDialogs dialogs;
     std::unique_ptr<TMain> main = std::make_unique<TMain>(&dialogs);
     QListWidget *list = main->findChild<QListWidget *>(u"lb_Elements"_s);
 

@@ -50,7 +50,6 @@ private:
 
 void TestAbout::init()
 {
-    Modified = false;
     launched.clear();
     launchWorks = true;
     SetUrlLauncher([this](const QUrl &url) {
@@ -61,7 +60,7 @@ void TestAbout::init()
 
 void TestAbout::aboutWindowLooks()
 {
-    TScriptedDialogs dialogs;
+    ScriptedDialogs dialogs;
     TAbout about(&dialogs);
     QCOMPARE(about.windowTitle(), u"About"_s);
     QCOMPARE(about.size(), QSize(360, 124));

@@ -38,7 +38,6 @@ class TestDocumentCommands : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { Modified = false; }
 
     void promptGuardsUnsavedChanges_data();
     void promptGuardsUnsavedChanges();
@@ -95,7 +94,7 @@ void TestDocumentCommands::promptGuardsUnsavedChanges()
     Window w;
     w.addElement(u"A"_s, u"a"_s);
     QTest::keyClicks(w.edit(u"t_MenuNAME_ID"_s), u"X"_s);
-    QVERIFY(Modified);
+    QVERIFY(w.main->IsModified());
 
     w.dialogs.confirmAnswers = {answer};
     if (!saveAs.isEmpty())
@@ -122,20 +121,20 @@ void TestDocumentCommands::promptGuardsUnsavedChanges()
     if (command == u"close"_s) {
         QCOMPARE(w.main->isVisible(), !goesOn);
         if (!goesOn)
-            QVERIFY(Modified);
+            QVERIFY(w.main->IsModified());
         return;
     }
     if (!goesOn) {
         QCOMPARE(w.edit(u"t_MenuNAME_ID"_s)->text(), u"Menu1X"_s);
         QCOMPARE(w.rows(), QStringList{u"A   {a}"_s});
-        QVERIFY(Modified);
+        QVERIFY(w.main->IsModified());
         return;
     }
     const MenuDocument expected = command == u"new"_s ? DefaultMenuDocument()
                                                       : Document(u"Other"_s, {u"B   {b}"_s});
     QCOMPARE(w.edit(u"t_MenuNAME_ID"_s)->text(), expected.NAME_ID);
     QCOMPARE(w.rows(), expected.elements);
-    QVERIFY(!Modified);
+    QVERIFY(!w.main->IsModified());
     QCOMPARE(w.main->DocumentPath(), QString());
 }
 
@@ -153,28 +152,28 @@ void TestDocumentCommands::saveAsThenOpenThenSave()
     w.dialogs.fileAnswers = {a};
     w.press(Qt::Key_F12);
     QCOMPARE(w.main->DocumentPath(), a);
-    QVERIFY(!Modified);
-    const TFileDialog &saveAs = w.dialogs.fileRequests.at(0);
-    QCOMPARE(saveAs.Kind, TFileDialog::Save);
+    QVERIFY(!w.main->IsModified());
+    const FileDialog &saveAs = w.dialogs.fileRequests.at(0);
+    QCOMPARE(saveAs.Kind, FileDialog::Save);
     QCOMPARE(saveAs.Filter, u"HTML Menus (*.hmu)"_s);
     QCOMPARE(saveAs.DefaultExt, u"hmu"_s);
     QVERIFY(saveAs.OverwritePrompt);
-    QCOMPARE(saveAs.InitialDir, ProgramDir);
+    QCOMPARE(saveAs.InitialDir, w.main->ProgramDirectory());
 
     // With a path, Save writes there without a dialog.
     QTest::keyClicks(w.edit(u"t_MenuNAME_ID"_s), u"2"_s);
     w.press(QKeyCombination(Qt::ControlModifier, Qt::Key_S));
     QCOMPARE(w.dialogs.fileRequests.size(), 1);
     QCOMPARE(Loaded(a).NAME_ID, u"Menu112"_s);
-    QVERIFY(!Modified);
+    QVERIFY(!w.main->IsModified());
     const QByteArray savedA = FileBytes(a);
 
     w.dialogs.fileAnswers = {b};
     w.press(QKeyCombination(Qt::ControlModifier, Qt::Key_O));
     QCOMPARE(w.edit(u"t_MenuNAME_ID"_s)->text(), u"B"_s);
     QCOMPARE(w.main->DocumentPath(), QString());
-    const TFileDialog &open = w.dialogs.fileRequests.at(1);
-    QCOMPARE(open.Kind, TFileDialog::Open);
+    const FileDialog &open = w.dialogs.fileRequests.at(1);
+    QCOMPARE(open.Kind, FileDialog::Open);
     QCOMPARE(open.Filter, u"HTML Menus (*.hmu)"_s);
     QCOMPARE(open.DefaultExt, u"hmu"_s);
     QCOMPARE(open.FileName, QString());
@@ -182,10 +181,10 @@ void TestDocumentCommands::saveAsThenOpenThenSave()
     QTest::keyClicks(w.edit(u"t_LEFT"_s), u"5"_s);
     w.press(QKeyCombination(Qt::ControlModifier, Qt::Key_S));
     QCOMPARE(w.dialogs.fileRequests.size(), 3);
-    QCOMPARE(w.dialogs.fileRequests.at(2).Kind, TFileDialog::Save);
+    QCOMPARE(w.dialogs.fileRequests.at(2).Kind, FileDialog::Save);
     QCOMPARE(w.dialogs.fileRequests.at(2).FileName, QString());
     QCOMPARE(FileBytes(a), savedA);
-    QVERIFY(Modified);
+    QVERIFY(w.main->IsModified());
 
     // "No" drops the changes as far as Modified goes, even when the open
     // dialog is then cancelled; the open dialog keeps its own last name.
@@ -193,7 +192,7 @@ void TestDocumentCommands::saveAsThenOpenThenSave()
     w.press(QKeyCombination(Qt::ControlModifier, Qt::Key_O));
     QCOMPARE(w.dialogs.fileRequests.at(3).FileName, b);
     QCOMPARE(w.edit(u"t_LEFT"_s)->text(), u"05"_s);
-    QVERIFY(!Modified);
+    QVERIFY(!w.main->IsModified());
 }
 
 // Open replaces the header and the list, keeps what the entry edits hold,
@@ -221,7 +220,7 @@ void TestDocumentCommands::openReplacesTheDocument()
     QCOMPARE(w.edit(u"t_Menu"_s)->text(), u"Old"_s);
     QCOMPARE(w.edit(u"t_Link"_s)->text(), u"old.html"_s);
     QCOMPARE(w.selectedRow(), -1);
-    QVERIFY(!Modified);
+    QVERIFY(!w.main->IsModified());
 
     w.action(u"mnuFile_New"_s)->trigger();
     QCOMPARE(w.edit(u"t_Menu"_s)->text(), QString());
@@ -267,14 +266,14 @@ void TestDocumentCommands::unreadableFileOnOpen()
     w.addElement(u"Home"_s, u"index.html"_s);
     w.dialogs.fileAnswers = {saved, bad};
     w.press(Qt::Key_F12);
-    QVERIFY(!Modified);
+    QVERIFY(!w.main->IsModified());
     w.press(QKeyCombination(Qt::ControlModifier, Qt::Key_O));
 
     QCOMPARE(w.dialogs.errors, QStringList{u"Невозможно открыть файл\r\n"_s + bad});
     QCOMPARE(w.rows(), QStringList{u"Home   {index.html}"_s});
     QCOMPARE(w.edit(u"t_MenuNAME_ID"_s)->text(), u"Menu1"_s);
     QCOMPARE(w.main->DocumentPath(), saved);
-    QVERIFY(!Modified);
+    QVERIFY(!w.main->IsModified());
 }
 
 // "tessarin MENU.hmu": the file opens as with Open, and the open dialog
@@ -293,7 +292,7 @@ void TestDocumentCommands::openFromTheCommandLine()
     QCOMPARE(w.edit(u"t_MenuNAME_ID"_s)->text(), u"Site"_s);
     QCOMPARE(w.rows(), QStringList{u"Home   {index.html}"_s});
     QVERIFY(w.main->DocumentPath().isEmpty());
-    QVERIFY(!Modified);
+    QVERIFY(!w.main->IsModified());
     QVERIFY(w.dialogs.questions.isEmpty());
     QVERIFY(w.dialogs.errors.isEmpty());
 
@@ -318,7 +317,7 @@ void TestDocumentCommands::failedSaveKeepsTheChanges()
     w.dialogs.fileAnswers = {unwritable};
     w.press(QKeyCombination(Qt::ControlModifier, Qt::Key_S));
     QCOMPARE(w.dialogs.errors, QStringList{u"Невозможно сохранить файл\r\n"_s + unwritable});
-    QVERIFY(Modified);
+    QVERIFY(w.main->IsModified());
 
     // Save now retries the chosen path; the user can pick another with Save As.
     w.dialogs.confirmAnswers = {QMessageBox::Yes};
@@ -326,7 +325,7 @@ void TestDocumentCommands::failedSaveKeepsTheChanges()
     QCOMPARE(w.dialogs.questions.size(), 1);
     QCOMPARE(w.dialogs.errors.size(), 2);
     QVERIFY(w.main->isVisible());
-    QVERIFY(Modified);
+    QVERIFY(w.main->IsModified());
 }
 
 // Qt's own dialogs as the user gets them: the Confirm box (caption, icon,
@@ -335,7 +334,7 @@ void TestDocumentCommands::failedSaveKeepsTheChanges()
 void TestDocumentCommands::realDocumentDialogsAndConfirmBox()
 {
     QTemporaryDir dir;
-    TStandardDialogs dialogs;
+    StandardDialogs dialogs;
     Window w(&dialogs);
     TMain &main = *w.main;
     QTest::keyClicks(w.edit(u"t_MenuNAME_ID"_s), u"X"_s);

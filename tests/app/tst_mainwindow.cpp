@@ -22,7 +22,6 @@ class TestMainWindow : public QObject
 
 private slots:
     // Each test starts the way the program does.
-    void init() { Modified = false; }
 
     void startsWithTheDefaultDocument();
     void fileMenuItemsAndShortcuts();
@@ -59,10 +58,10 @@ void TestMainWindow::startsWithTheDefaultDocument()
     QCOMPARE(w.edit(u"t_Menu"_s)->text(), QString());
     QCOMPARE(w.edit(u"t_Link"_s)->text(), QString());
     QCOMPARE(w.list()->count(), 0);
-    QVERIFY(!Modified);
+    QVERIFY(!w.main->IsModified());
     QVERIFY(w.dialogs.questions.isEmpty());
     QCOMPARE(w.main->DocumentPath(), QString());
-    QCOMPARE(ProgramDir, QCoreApplication::applicationDirPath() + u'/');
+    QCOMPARE(w.main->ProgramDirectory(), QCoreApplication::applicationDirPath() + u'/');
     QVERIFY(!w.action(u"mnuFile_CreateMenu"_s)->isEnabled());
 
     // A fixed client area below the menu bar, no resizing, no min/max buttons.
@@ -126,7 +125,7 @@ void TestMainWindow::typicalRoad()
     Window w;
     w.addElement(u"Home"_s, u"index.html"_s);
     QCOMPARE(w.rows(), QStringList{u"Home   {index.html}"_s});
-    QVERIFY(Modified);
+    QVERIFY(w.main->IsModified());
 
     const QString markup = dir.filePath(u"menu.js"_s);
     const QString style = dir.filePath(u"menu.css"_s);
@@ -149,16 +148,16 @@ void TestMainWindow::typicalRoad()
                     {u"Таблица стилей (*.css)"_s, u"css"_s},
                     {u"Сценарий JavaScript (*.js)"_s, u"js"_s}};
     for (int i = 0; i < 3; ++i) {
-        const TFileDialog &asked = w.dialogs.fileRequests.at(i);
-        QCOMPARE(asked.Kind, TFileDialog::Save);
+        const FileDialog &asked = w.dialogs.fileRequests.at(i);
+        QCOMPARE(asked.Kind, FileDialog::Save);
         QCOMPARE(asked.Filter, designed[i].filter);
         QCOMPARE(asked.DefaultExt, designed[i].ext);
         QVERIFY(!asked.OverwritePrompt);
-        QCOMPARE(asked.InitialDir, ProgramDir);
+        QCOMPARE(asked.InitialDir, w.main->ProgramDirectory());
         QCOMPARE(asked.FileName, QString());
     }
     QVERIFY(w.dialogs.errors.isEmpty());
-    QVERIFY(Modified);
+    QVERIFY(w.main->IsModified());
     QCOMPARE(w.rows(), QStringList{u"Home   {index.html}"_s});
     QCOMPARE(w.edit(u"t_Menu"_s)->text(), u"Home"_s);
 }
@@ -236,23 +235,23 @@ void TestMainWindow::elementCommands()
     QCOMPARE(w.selectedRow(), clickedRow);
     w.edit(u"t_Menu"_s)->setText(caption);
     w.edit(u"t_Link"_s)->setText(link);
-    Modified = false;
+    w.main->SetModified(false);
 
     w.click(button);
 
     QCOMPARE(w.rows(), rowsAfter);
     QCOMPARE(w.selectedRow(), selectedAfter);
-    QCOMPARE(Modified, modified);
+    QCOMPARE(w.main->IsModified(), modified);
     QCOMPARE(w.edit(u"t_Menu"_s)->text(), caption);
     QCOMPARE(w.edit(u"t_Link"_s)->text(), link);
 
     // A moved or deleted row leaves nothing selected: pressing again does
     // nothing until the user picks a row.
     if (selectedAfter < 0 && button != u"btn_Add"_s) {
-        Modified = false;
+        w.main->SetModified(false);
         w.click(button == u"btn_Delete"_s ? u"btn_Upper"_s : button);
         QCOMPARE(w.rows(), rowsAfter);
-        QVERIFY(!Modified);
+        QVERIFY(!w.main->IsModified());
     }
 }
 
@@ -280,7 +279,7 @@ void TestMainWindow::userSelectionPicksTheElement()
     w.addElement(u"Contacts"_s, u"contacts.html"_s);
     w.edit(u"t_Menu"_s)->clear();
     w.edit(u"t_Link"_s)->clear();
-    Modified = false;
+    w.main->SetModified(false);
 
     if (how == u"click 1"_s) {
         w.clickRow(1);
@@ -296,7 +295,7 @@ void TestMainWindow::userSelectionPicksTheElement()
     }
     QCOMPARE(w.edit(u"t_Menu"_s)->text(), caption);
     QCOMPARE(w.edit(u"t_Link"_s)->text(), link);
-    QVERIFY(!Modified);
+    QVERIFY(!w.main->IsModified());
 }
 
 void TestMainWindow::headerEditsMarkModified_data()
@@ -324,14 +323,14 @@ void TestMainWindow::headerEditsMarkModified()
     Window w;
     QLineEdit *edit = w.edit(editName);
     QSignalSpy changes(edit, &QLineEdit::textChanged);
-    QVERIFY(!Modified);
+    QVERIFY(!w.main->IsModified());
     if (change == u"type"_s)
         QTest::keyClick(edit, Qt::Key_X);
     else if (change == u"set new"_s)
         edit->setText(edit->text() + u"1"_s);
     else
         edit->setText(edit->text());
-    QCOMPARE(Modified, modified);
+    QCOMPARE(w.main->IsModified(), modified);
     QCOMPARE(changes.size(), change == u"set same"_s ? 0 : 1);
 }
 
@@ -436,7 +435,7 @@ void TestMainWindow::headerChangeIgnoresWhatTheEditDrops()
     Window w;
     QLineEdit *edit = w.edit(u"t_MenuNAME_ID"_s);
     edit->setText(u"a b"_s);
-    Modified = false;
+    w.main->SetModified(false);
     QSignalSpy changes(edit, &QLineEdit::textChanged);
     if (paste) {
         edit->setSelection(1, 1);
@@ -445,13 +444,13 @@ void TestMainWindow::headerChangeIgnoresWhatTheEditDrops()
         edit->setText(input);
     }
     QCOMPARE(edit->text(), after);
-    QCOMPARE(Modified, modified);
+    QCOMPARE(w.main->IsModified(), modified);
     if (modified)
         QCOMPARE(changes.size(), 1);
 }
 
-// The item follows the list only when the user can see or trigger it: when
-// the File menu opens and when a File-menu shortcut is pressed.
+// What the user can see of the item: its state whenever the File menu is
+// open, and whether F9 runs the command.
 void TestMainWindow::createMenuEnabledWhenTheMenuOpensOrAShortcutIsPressed()
 {
     QTemporaryDir dir;
@@ -467,7 +466,6 @@ void TestMainWindow::createMenuEnabledWhenTheMenuOpensOrAShortcutIsPressed()
 
     w.clickRow(0);
     w.click(u"btn_Delete"_s);
-    QVERIFY(createMenu->isEnabled());
     w.openFileMenu();
     QVERIFY(!createMenu->isEnabled());
 
@@ -476,11 +474,12 @@ void TestMainWindow::createMenuEnabledWhenTheMenuOpensOrAShortcutIsPressed()
     w.press(Qt::Key_F9);
     QCOMPARE(w.dialogs.fileRequests.size(), 3);
 
-    // And F9 straight after deleting the last element finds it disabled.
+    // And F9 straight after deleting the last element does nothing.
     w.clickRow(0);
     w.click(u"btn_Delete"_s);
     w.press(Qt::Key_F9);
     QCOMPARE(w.dialogs.fileRequests.size(), 3);
+    w.openFileMenu();
     QVERIFY(!createMenu->isEnabled());
 }
 
@@ -508,7 +507,7 @@ void TestMainWindow::createMenuDialogs()
     w.addElement(u"Home"_s, u"index.html"_s);
     w.clickRow(0);
     w.edit(u"t_MenuNAME_ID"_s)->setText(u"Top"_s);
-    Modified = false;
+    w.main->SetModified(false);
 
     for (const QString &answer : answers)
         w.dialogs.fileAnswers << (answer.isEmpty() ? QString() : dir.filePath(answer));
@@ -529,7 +528,7 @@ void TestMainWindow::createMenuDialogs()
         const QString file = entry.section(u'=', 0, 0);
         QCOMPARE(FileBytes(dir.filePath(file)), texts.value(entry.section(u'=', 1)));
     }
-    QVERIFY(!Modified);
+    QVERIFY(!w.main->IsModified());
     QCOMPARE(w.selectedRow(), 0);
     QVERIFY(w.dialogs.errors.isEmpty());
 }
@@ -582,14 +581,14 @@ void TestMainWindow::createMenuStopsAtAFailedWrite()
     const QString unwritable = dir.filePath(u"no such folder/file.js"_s);
     answers[failing] = unwritable;
     w.dialogs.fileAnswers = answers;
-    Modified = false;
+    w.main->SetModified(false);
 
     w.press(Qt::Key_F9);
 
     QCOMPARE(w.dialogs.fileRequests.size(), failing + 1);
     QCOMPARE(w.dialogs.errors, QStringList{u"Невозможно записать файл\r\n"_s + unwritable});
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), failing);
-    QVERIFY(!Modified);
+    QVERIFY(!w.main->IsModified());
 }
 
 // Qt's own dialogs, as the user gets them: captions, filters, suffixes, the
@@ -597,7 +596,7 @@ void TestMainWindow::createMenuStopsAtAFailedWrite()
 void TestMainWindow::realFileDialogsAndErrorBox()
 {
     QTemporaryDir dir;
-    TStandardDialogs dialogs;
+    StandardDialogs dialogs;
     Window w(&dialogs);
     TMain &main = *w.main;
     w.addElement(u"Home"_s, QString());

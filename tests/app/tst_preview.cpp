@@ -47,7 +47,6 @@ private:
 
 void TestPreview::init()
 {
-    Modified = false;
     launched.clear();
     launchResult = true;
     savedTmpDir = qgetenv("TMPDIR");
@@ -121,7 +120,7 @@ void TestPreview::previewWritesThePageAndOpensIt()
     w.addElement(u"Главная"_s, u"index.html"_s);
     w.addElement(u"It's \"q\""_s, u"q.html"_s);
     w.clickRow(1);
-    Modified = false;
+    w.main->SetModified(false);
 
     w.press(Qt::Key_F5);
 
@@ -162,13 +161,13 @@ void TestPreview::previewWritesThePageAndOpensIt()
     QVERIFY(w.dialogs.fileRequests.isEmpty());
     QVERIFY(w.dialogs.questions.isEmpty());
     QVERIFY(w.dialogs.errors.isEmpty());
-    QVERIFY(!Modified);
+    QVERIFY(!w.main->IsModified());
     QCOMPARE(w.selectedRow(), 1);
     QCOMPARE(w.edit(u"t_Menu"_s)->text(), u"It's \"q\""_s);
     QCOMPARE(w.main->DocumentPath(), QString());
     w.press(Qt::Key_F9);
     QCOMPARE(w.dialogs.fileRequests.size(), 3);
-    for (const TFileDialog &asked : std::as_const(w.dialogs.fileRequests))
+    for (const FileDialog &asked : std::as_const(w.dialogs.fileRequests))
         QCOMPARE(asked.FileName, QString());
 
     w.main.reset();
@@ -253,7 +252,7 @@ void TestPreview::failures()
 
     Window w;
     w.addElement(u"Home"_s, u"index.html"_s);
-    Modified = false;
+    w.main->SetModified(false);
     w.press(Qt::Key_F5);
 
     if (failing == u"launch"_s) {
@@ -266,7 +265,7 @@ void TestPreview::failures()
         QVERIFY(launched.isEmpty());
         QCOMPARE(w.dialogs.errors, QStringList{u"Невозможно записать файл\r\n"_s + notAFolder});
     }
-    QVERIFY(!Modified);
+    QVERIFY(!w.main->IsModified());
     QCOMPARE(w.rows(), QStringList{u"Home   {index.html}"_s});
 }
 

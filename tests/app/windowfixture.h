@@ -41,17 +41,17 @@ inline void TypeText(QWidget *widget, const QString &text)
 // Answers the windows' modal dialogs from a script and records what they
 // asked. A file dialog with no scripted answer left, or answered with an
 // empty path, counts as cancelled; a question with no answer left, as Cancel.
-class TScriptedDialogs : public TDialogs
+class ScriptedDialogs : public Dialogs
 {
 public:
     QStringList fileAnswers;
     QList<QMessageBox::StandardButton> confirmAnswers;
 
-    QList<TFileDialog> fileRequests;
+    QList<FileDialog> fileRequests;
     QStringList questions;
     QStringList errors;
 
-    QString ChooseFile(QWidget *, const TFileDialog &dialog) override
+    QString ChooseFile(QWidget *, const FileDialog &dialog) override
     {
         fileRequests << dialog;
         return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
@@ -70,11 +70,11 @@ public:
 // and keys reach it.
 struct Window
 {
-    TScriptedDialogs dialogs;
+    ScriptedDialogs dialogs;
     std::unique_ptr<TMain> main;
 
     // Answered by the script unless other dialogs (Qt's real ones) are given.
-    explicit Window(TDialogs *answering = nullptr)
+    explicit Window(Dialogs *answering = nullptr)
         : main(std::make_unique<TMain>(answering ? answering : &dialogs))
     {
         main->show();

@@ -3,7 +3,8 @@
 # are missing. Sourced by tools/run and tools/test.
 set -euo pipefail
 
-TESSARIN_BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev)
+# librsvg2-bin: rsvg-convert renders the icon (packaging/icons/tessarin.svg).
+TESSARIN_BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev librsvg2-bin)
 TESSARIN_TEST_PACKAGES=(xvfb xauth)
 # Building and checking the Debian package (tools/check-package).
 TESSARIN_PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils shared-mime-info libxml2-utils)

@@ -13,7 +13,12 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(u"Tessarin"_s);
-    QApplication::setWindowIcon(QIcon(u":/tessarin.xpm"_s));
+    // The icon as rendered at each size (packaging/CMakeLists.txt), smallest
+    // first: the window system may take only as many as fit its limit.
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(u":/icons/tessarin-%1.png"_s.arg(size));
+    QApplication::setWindowIcon(icon);
 
     StandardDialogs dialogs;
     TMain Main(&dialogs);

@@ -3,10 +3,13 @@
 # are missing. Sourced by tools/run and tools/test.
 set -euo pipefail
 
-TESSARIN_BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev)
+# librsvg2-bin: rsvg-convert renders the icon (packaging/icons/tessarin.svg).
+TESSARIN_BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev librsvg2-bin)
 TESSARIN_TEST_PACKAGES=(xvfb xauth)
-# Building and checking the Debian package (tools/check-package).
-TESSARIN_PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils shared-mime-info libxml2-utils)
+# Building and checking the Debian package (tools/check-package): lintian,
+# and man-db and groff-base to format the manual pages.
+TESSARIN_PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils shared-mime-info libxml2-utils lintian
+  man-db groff-base)
 # The browser tests (tests/browser): Debian's Chromium and a font with
 # Cyrillic letters. Node.js and npm come through tessarin_install_node.
 TESSARIN_BROWSER_TEST_PACKAGES=(chromium fonts-dejavu-core)

@@ -43,7 +43,7 @@ QString StandardDialogs::ChooseFile(QWidget *parent, const FileDialog &settings)
     QFileDialog dialog(parent);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(settings.Kind == FileDialog::Save ? QFileDialog::AcceptSave
-                                                            : QFileDialog::AcceptOpen);
+                                                           : QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !settings.OverwritePrompt);
     dialog.setNameFilter(settings.Filter);

@@ -2,8 +2,8 @@
 
 #include "ui_fAbout.h"
 
-#include "dialogs.h"
 #include "designfont.h"
+#include "dialogs.h"
 
 #include "generate/banner.h"
 #include "shell/shelllaunch.h"

@@ -3,6 +3,7 @@
 #include "ui_fMain.h"
 
 #include "designfont.h"
+#include "elementlistmodel.h"
 #include "fAbout.h"
 #include "singlelinetext.h"
 
@@ -49,6 +50,8 @@ TMain::TMain(Dialogs *dialogs, QWidget *parent)
 {
     SubstituteDesignFont();
     Form->setupUi(this);
+    Elements = new ElementListModel(this);
+    Form->lb_Elements->setModel(Elements);
 
     // A fixed dialog-like window: the client area below the menu bar keeps
     // its designed size (the form fixes it), and the title bar offers only
@@ -65,8 +68,8 @@ TMain::TMain(Dialogs *dialogs, QWidget *parent)
     dSave = {FileDialog::Save, u"HTML Menus (*.hmu)"_s, u"hmu"_s, true, {}, {}};
     dSaveJS = {FileDialog::Save, u"Сценарий JavaScript (*.js)"_s, u"js"_s, false, {}, {}};
     dSaveCSS = {FileDialog::Save, u"Таблица стилей (*.css)"_s, u"css"_s, false, {}, {}};
-    dSaveScriptMechanism =
-        {FileDialog::Save, u"Сценарий JavaScript (*.js)"_s, u"js"_s, false, {}, {}};
+    dSaveScriptMechanism = {
+        FileDialog::Save, u"Сценарий JavaScript (*.js)"_s, u"js"_s, false, {}, {}};
 
     connect(Form->mnuFile, &QMenu::aboutToShow, this, &TMain::mnuFileClick);
     connect(Form->mnuFile_New, &QAction::triggered, this, &TMain::mnuFile_NewClick);
@@ -85,17 +88,15 @@ TMain::TMain(Dialogs *dialogs, QWidget *parent)
     connect(Form->btn_Downer, &QPushButton::clicked, this, &TMain::btn_DownerClick);
     connect(Form->btn_Delete, &QPushButton::clicked, this, &TMain::btn_DeleteClick);
     // Only the user's selection changes reach the handler: every program
-    // change of the list runs with the list's signals blocked.
-    connect(Form->lb_Elements, &QListWidget::itemSelectionChanged, this,
+    // change of the list runs with the selection's signals blocked.
+    connect(Form->lb_Elements->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TMain::lb_ElementsClick);
 
     // The File menu's commands that need an element follow the list as it
-    // changes. (The list widget's own signals may be blocked; its model's
-    // are not.)
-    const QAbstractItemModel *rows = Form->lb_Elements->model();
-    connect(rows, &QAbstractItemModel::rowsInserted, this, &TMain::mnuFileClick);
-    connect(rows, &QAbstractItemModel::rowsRemoved, this, &TMain::mnuFileClick);
-    connect(rows, &QAbstractItemModel::modelReset, this, &TMain::mnuFileClick);
+    // changes.
+    connect(Elements, &QAbstractItemModel::rowsInserted, this, &TMain::mnuFileClick);
+    connect(Elements, &QAbstractItemModel::rowsRemoved, this, &TMain::mnuFileClick);
+    connect(Elements, &QAbstractItemModel::modelReset, this, &TMain::mnuFileClick);
 
     auto *singleLine = new SingleLineValidator(this);
     for (QLineEdit *edit :
@@ -131,11 +132,7 @@ TMain::TMain(Dialogs *dialogs, QWidget *parent)
     FormCreate();
 }
 
-TMain::~TMain()
-{
-    // The list empties as the window's children go, after the menu's items.
-    Form->lb_Elements->model()->disconnect(this);
-}
+TMain::~TMain() = default;
 
 void TMain::SetAbout(TAbout *about)
 {
@@ -162,7 +159,7 @@ void TMain::FormCreate()
 // the menu has an element.
 void TMain::mnuFileClick()
 {
-    const bool hasElements = Form->lb_Elements->count() > 0;
+    const bool hasElements = Elements->rowCount() > 0;
     Form->mnuFile_CreateMenu->setEnabled(hasElements);
     Form->mnuFile_Preview->setEnabled(hasElements);
 }
@@ -317,12 +314,11 @@ void TMain::mnuFile_PreviewClick()
         return;
     const WebFilePaths files = WebFilePathsIn(folder, u"menu"_s);
     const QString page = QDir(folder).filePath(u"index.html"_s);
-    const WebFilesResult result =
-        WriteWebFiles(ShownDocument(), OutputProfile::Classic,
-                      WebFileTargets{WebFileTarget::file(files.markup),
-                                     WebFileTarget::file(files.style),
-                                     WebFileTarget::file(files.behaviour),
-                                     WebFileTarget::file(page)});
+    const WebFilesResult result = WriteWebFiles(ShownDocument(), OutputProfile::Classic,
+                                                WebFileTargets{WebFileTarget::file(files.markup),
+                                                               WebFileTarget::file(files.style),
+                                                               WebFileTarget::file(files.behaviour),
+                                                               WebFileTarget::file(page)});
     if (!result.ok()) {
         Modals->ShowError(this, FileFailureText(WriteFailed, result.failedPath));
         return;
@@ -336,8 +332,8 @@ void TMain::mnuFile_PreviewClick()
 QString TMain::NewPreviewFolder()
 {
     if (!PreviewFolder || !PreviewFolder->isValid() || !QFileInfo(PreviewFolder->path()).isDir()) {
-        PreviewFolder =
-            std::make_unique<QTemporaryDir>(QDir::tempPath() + u"/tessarin-preview-XXXXXX"_s);
+        PreviewFolder = std::make_unique<QTemporaryDir>(QDir::tempPath()
+                                                        + u"/tessarin-preview-XXXXXX"_s);
     }
     const QString folder = PreviewFolder->isValid()
         ? PreviewFolder->filePath(QString::number(++PreviewCount))
@@ -364,8 +360,11 @@ void TMain::OpenWebAddress(const QString &address)
 
 void TMain::mnuFile_AboutClick()
 {
-    if (About)
-        About->exec();
+    if (!About) {
+        OwnAbout = std::make_unique<TAbout>(Modals, this);
+        About = OwnAbout.get();
+    }
+    About->exec();
 }
 
 // --- Element list -------------------------------------------------------------
@@ -373,8 +372,8 @@ void TMain::mnuFile_AboutClick()
 void TMain::btn_AddClick()
 {
     {
-        const QSignalBlocker quiet(Form->lb_Elements);
-        Form->lb_Elements->addItem(ComposeElementLine(Form->t_Menu->text(), Form->t_Link->text()));
+        const QSignalBlocker quiet(Form->lb_Elements->selectionModel());
+        Elements->append(ComposeElementLine(Form->t_Menu->text(), Form->t_Link->text()));
     }
     Modified = true;
 }
@@ -386,7 +385,7 @@ void TMain::lb_ElementsClick()
         return;
     QString caption;
     QString link;
-    ParseElementLine(Form->lb_Elements->item(index)->text(), caption, link);
+    ParseElementLine(Elements->line(index), caption, link);
     Form->t_Menu->setText(caption);
     Form->t_Link->setText(link);
 }
@@ -397,8 +396,7 @@ void TMain::btn_ModifyClick()
     const int index = SelectedIndex();
     if (index < 0)
         return;
-    Form->lb_Elements->item(index)->setText(
-        ComposeElementLine(Form->t_Menu->text(), Form->t_Link->text()));
+    Elements->replace(index, ComposeElementLine(Form->t_Menu->text(), Form->t_Link->text()));
     Modified = true;
 }
 
@@ -418,12 +416,11 @@ void TMain::MoveSelectedRow(int offset)
 {
     const int from = SelectedIndex();
     const int to = from + offset;
-    if (from < 0 || to < 0 || to >= Form->lb_Elements->count())
+    if (from < 0 || to < 0 || to >= Elements->rowCount())
         return;
     {
-        const QSignalBlocker quiet(Form->lb_Elements);
-        QListWidgetItem *row = Form->lb_Elements->takeItem(from);
-        Form->lb_Elements->insertItem(to, row);
+        const QSignalBlocker quiet(Form->lb_Elements->selectionModel());
+        Elements->move(from, to);
         ForgetListSelection();
     }
     Modified = true;
@@ -434,8 +431,8 @@ void TMain::btn_DeleteClick()
 {
     const int index = SelectedIndex();
     if (index >= 0) {
-        const QSignalBlocker quiet(Form->lb_Elements);
-        delete Form->lb_Elements->takeItem(index);
+        const QSignalBlocker quiet(Form->lb_Elements->selectionModel());
+        Elements->remove(index);
         ForgetListSelection();
     }
     Modified = true;
@@ -448,12 +445,12 @@ void TMain::t_MenuNAME_IDChange()
 
 int TMain::SelectedIndex() const
 {
-    const QList<QListWidgetItem *> selected = Form->lb_Elements->selectedItems();
-    return selected.isEmpty() ? -1 : Form->lb_Elements->row(selected.first());
+    const QModelIndexList selected = Form->lb_Elements->selectionModel()->selectedRows();
+    return selected.isEmpty() ? -1 : selected.first().row();
 }
 
 // Qt's list selects a neighbour when the selected row leaves; the program
-// leaves nothing selected instead. Callers block the list's signals.
+// leaves nothing selected instead. Callers block the selection's signals.
 void TMain::ForgetListSelection()
 {
     Form->lb_Elements->selectionModel()->clear();
@@ -467,9 +464,8 @@ void TMain::ForgetListSelection()
 void TMain::ShowDocument(const MenuDocument &document)
 {
     {
-        const QSignalBlocker quiet(Form->lb_Elements);
-        Form->lb_Elements->clear();
-        Form->lb_Elements->addItems(document.elements);
+        const QSignalBlocker quiet(Form->lb_Elements->selectionModel());
+        Elements->setLines(document.elements);
         ForgetListSelection();
     }
     Form->t_MenuNAME_ID->setText(document.NAME_ID);
@@ -483,9 +479,6 @@ MenuDocument TMain::ShownDocument() const
     document.NAME_ID = Form->t_MenuNAME_ID->text();
     document.LEFT = Form->t_LEFT->text();
     document.TOP = Form->t_TOP->text();
-    const int count = Form->lb_Elements->count();
-    document.elements.reserve(count);
-    for (int row = 0; row < count; ++row)
-        document.elements << Form->lb_Elements->item(row)->text();
+    document.elements = Elements->lines();
     return document;
 }

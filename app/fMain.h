@@ -8,6 +8,7 @@
 #include <memory>
 
 struct MenuDocument;
+class ElementListModel;
 class TAbout;
 class QTemporaryDir;
 
@@ -28,7 +29,8 @@ public:
     explicit TMain(Dialogs *dialogs, QWidget *parent = nullptr);
     ~TMain() override;
 
-    // The About window, created once by the program's entry.
+    // The About window the About command shows. Without one set, the window
+    // makes its own the first time the command runs and keeps it.
     void SetAbout(TAbout *about);
 
     // The document path; empty until a Save As is confirmed, and again after
@@ -91,8 +93,10 @@ private:
     void ForgetListSelection();
 
     std::unique_ptr<Ui::TMain> Form;
+    ElementListModel *Elements; // the rows of lb_Elements
     Dialogs *Modals;
     TAbout *About = nullptr;
+    std::unique_ptr<TAbout> OwnAbout;
 
     QString ProgramDir;
     bool Modified = false;

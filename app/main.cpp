@@ -1,7 +1,6 @@
 // Tessarin: builds the pop-up navigation menu of a web site.
 
 #include "dialogs.h"
-#include "fAbout.h"
 #include "fMain.h"
 
 #include <QApplication>
@@ -22,8 +21,6 @@ int main(int argc, char *argv[])
 
     StandardDialogs dialogs;
     TMain Main(&dialogs);
-    TAbout About(&dialogs, &Main);
-    Main.SetAbout(&About);
     Main.show();
     // "tessarin MENU.hmu", as the desktop runs it for a double-clicked file.
     // Qt has taken its own options out already; nothing else is looked at.

@@ -11,7 +11,7 @@
 #include "document/menufile.h"
 
 #include <QApplication>
-#include <QListWidget>
+#include <QListView>
 #include <QTemporaryDir>
 #include <QWindow>
 
@@ -27,11 +27,18 @@ namespace {
 
 constexpr qsizetype MenuSize = 100000;
 
-// Every dialog is a failure here: the benchmark never asks anything.
+// Every question or error is a failure here. A file dialog is answered with
+// the next of answers, in turn, or cancelled when there are none.
 class NoDialogs : public Dialogs
 {
 public:
-    QString ChooseFile(QWidget *, const FileDialog &) override { return {}; }
+    QStringList answers;
+    qsizetype next = 0;
+
+    QString ChooseFile(QWidget *, const FileDialog &) override
+    {
+        return answers.isEmpty() ? QString() : answers.at(next++ % answers.size());
+    }
     QMessageBox::StandardButton Confirm(QWidget *, const QString &text) override
     {
         std::fprintf(stderr, "unexpected question: %s\n", qPrintable(text));
@@ -51,9 +58,10 @@ const QString &MenuPath()
     static const QString path = [] {
         const MenuDocument document = BenchMenuOf(MenuSize);
         const QString file = folder.filePath(u"site.hmu"_s);
-        QString error;
+        FileError error;
         if (!folder.isValid() || !SaveMenuFile(file, document, &error)) {
-            std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(file), qPrintable(error));
+            std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(file),
+                         qPrintable(error.systemText));
             std::abort();
         }
         return file;
@@ -66,7 +74,7 @@ struct BenchWindow
 {
     NoDialogs dialogs;
     std::unique_ptr<TMain> main = std::make_unique<TMain>(&dialogs);
-    QListWidget *list = main->findChild<QListWidget *>(u"lb_Elements"_s);
+    QListView *list = main->findChild<QListView *>(u"lb_Elements"_s);
 
     explicit BenchWindow(bool open)
     {
@@ -77,9 +85,8 @@ struct BenchWindow
             Open();
     }
 
-    // Modified outlives the window; the next window's start must not ask to
-    // save this one's rows.
-    ~BenchWindow() { Modified = false; }
+    // Closing must not ask to save this window's rows.
+    ~BenchWindow() { main->SetModified(false); }
 
     // Until the list has laid out and painted what it shows.
     static void Settle() { QCoreApplication::processEvents(); }
@@ -92,7 +99,7 @@ struct BenchWindow
 
     void New()
     {
-        Modified = false;
+        main->SetModified(false);
         main->mnuFile_NewClick();
         Settle();
     }
@@ -101,7 +108,7 @@ struct BenchWindow
     // caption and link edits) and brings it into view.
     void SelectMiddleRow()
     {
-        list->setCurrentRow(int(list->count() / 2));
+        list->setCurrentIndex(list->model()->index(list->model()->rowCount() / 2, 0));
         Settle();
     }
 };
@@ -130,7 +137,7 @@ void BM_WindowOpen(benchmark::State &state)
         state.ResumeTiming();
         window.Open();
     }
-    if (window.list->count() != MenuSize)
+    if (window.list->model()->rowCount() != MenuSize)
         state.SkipWithError("the list does not hold every element");
 }
 BENCHMARK(BM_WindowOpen)->Unit(benchmark::kMillisecond);
@@ -180,6 +187,27 @@ BENCHMARK_TEMPLATE(BM_RowCommand, &TMain::btn_DownerClick)
 BENCHMARK_TEMPLATE(BM_RowCommand, &TMain::btn_DeleteClick)
     ->Name("BM_DeleteRow")
     ->Unit(benchmark::kMillisecond);
+
+// Create-menu (F9) on a menu of state.range(0) elements, its three dialogs
+// answered with files in a temporary folder: the window's whole path from
+// its controls to the written files. bench/flatness.sh counts its
+// instructions per element.
+void BM_CreateMenu(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    BenchWindow window(false);
+    window.dialogs.answers = {folder.filePath(u"menu.js"_s), folder.filePath(u"menu.css"_s),
+                              folder.filePath(u"menu-behaviour.js"_s)};
+    const QString menu = folder.filePath(u"menu.hmu"_s);
+    if (!SaveMenuFile(menu, BenchMenuOf(state.range(0))) || !window.main->OpenMenuFile(menu))
+        state.SkipWithError("cannot make the menu");
+    for (auto _ : state)
+        window.main->mnuFile_CreateMenuClick();
+    state.counters["per_element"] = benchmark::Counter(double(state.range(0)),
+                                                       benchmark::Counter::kIsIterationInvariantRate
+                                                           | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CreateMenu)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -57,7 +57,7 @@ void TestMainWindow::startsWithTheDefaultDocument()
     QCOMPARE(w.edit(u"t_TOP"_s)->text(), u"0"_s);
     QCOMPARE(w.edit(u"t_Menu"_s)->text(), QString());
     QCOMPARE(w.edit(u"t_Link"_s)->text(), QString());
-    QCOMPARE(w.list()->count(), 0);
+    QCOMPARE(w.list()->model()->rowCount(), 0);
     QVERIFY(!w.main->IsModified());
     QVERIFY(w.dialogs.questions.isEmpty());
     QCOMPARE(w.main->DocumentPath(), QString());

@@ -11,7 +11,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QList>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -92,7 +92,7 @@ struct Window
         return child;
     }
     QLineEdit *edit(const QString &name) const { return get<QLineEdit>(name); }
-    QListWidget *list() const { return get<QListWidget>(u"lb_Elements"_s); }
+    QListView *list() const { return get<QListView>(u"lb_Elements"_s); }
     QAction *action(const QString &name) const { return get<QAction>(name); }
 
     void click(const QString &button) const
@@ -103,15 +103,16 @@ struct Window
     QStringList rows() const
     {
         QStringList result;
-        for (int row = 0; row < list()->count(); ++row)
-            result << list()->item(row)->text();
+        const QAbstractItemModel *model = list()->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            result << model->index(row, 0).data().toString();
         return result;
     }
 
     int selectedRow() const
     {
-        const QList<QListWidgetItem *> selected = list()->selectedItems();
-        return selected.isEmpty() ? -1 : list()->row(selected.first());
+        const QModelIndexList selected = list()->selectionModel()->selectedRows();
+        return selected.isEmpty() ? -1 : selected.first().row();
     }
 
     // Types a caption and a link and presses "Добавить", as a user does.
@@ -126,8 +127,8 @@ struct Window
 
     void clickRow(int row) const
     {
-        QListWidget *box = list();
-        const QRect rect = box->visualItemRect(box->item(row));
+        QListView *box = list();
+        const QRect rect = box->visualRect(box->model()->index(row, 0));
         QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, rect.center());
     }
 

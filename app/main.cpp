@@ -12,11 +12,13 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(u"Tessarin"_s);
-    // The icon as rendered at each size (packaging/CMakeLists.txt), smallest
-    // first: the window system may take only as many as fit its limit.
+    // The window's icon, at the sizes a title bar, task bar or window switcher
+    // shows (launchers take the installed icon theme's). Each size is decoded
+    // at start-up, so the large ones, which X11 would drop from the window's
+    // icon property anyway, are left out.
     QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addFile(u":/icons/tessarin-%1.png"_s.arg(size));
+    for (const int size : {16, 24, 32, 48, 64})
+        icon.addFile(u":/icons/tessarin-%1.png"_s.arg(size), QSize(size, size));
     QApplication::setWindowIcon(icon);
 
     StandardDialogs dialogs;

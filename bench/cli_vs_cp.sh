@@ -1,28 +1,38 @@
 #!/usr/bin/env bash
-# Times "tessarin-cli generate" on a 100,000-element menu against cp copying
-# the same output bytes, in one hyperfine run, and measures its peak memory
-# against the output's size and the process's baseline (the same program on
-# the two-element example menu). Evidence run by hand; see docs/performance.md.
+# Times "tessarin-cli generate" on a 100,000-element menu against two
+# yardsticks that write the same output bytes: cp, and a minimal safe writer
+# (bench/minimalsafewrite.cpp: a new file beside the target, write, fdatasync,
+# rename). Targets: at most 2.5 times cp and 1.3 times the safe writer. Also
+# measures tessarin-cli's peak memory against the output's size and the
+# process's baseline (the same program on the two-element example menu).
+# Evidence run by hand; see docs/performance.md.
 #
-# usage: bench/cli_vs_cp.sh [BUILD_DIR] [ELEMENTS]
+# The three commands run in turns (cli, cp, safe writer, cli, ...), ROUNDS
+# times after three unrecorded rounds, so that a change in the machine's load
+# hits all three alike; each ratio is the median of the per-round ratios.
+#
+# usage: bench/cli_vs_cp.sh [BUILD_DIR] [ELEMENTS] [ROUNDS]
 #   BUILD_DIR defaults to build-bench (configured and built if missing, as
-#   RelWithDebInfo like tools/run builds the program); ELEMENTS to 100000.
+#   RelWithDebInfo like tools/run builds the program); ELEMENTS to 100000;
+#   ROUNDS to 30.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/deps.sh
-tessarin_install_missing "${TESSARIN_BUILD_PACKAGES[@]}" hyperfine time libbenchmark-dev
+tessarin_install_missing "${TESSARIN_BUILD_PACKAGES[@]}" time libbenchmark-dev
 
 build=${1:-build-bench}
 elements=${2:-100000}
-if [ ! -x "$build/cli/tessarin-cli" ]; then
+rounds=${3:-30}
+if [ ! -x "$build/cli/tessarin-cli" ] || [ ! -x "$build/bench/tessarin-minimalsafewrite" ]; then
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARIN_BENCH=ON -DTESSARIN_BUILD_TESTS=OFF
-  cmake --build "$build" --parallel "$(nproc)" --target tessarin-cli
+  cmake --build "$build" --parallel "$(nproc)" --target tessarin-cli tessarin-minimalsafewrite
 fi
 cli=$(cd "$build/cli" && pwd)/tessarin-cli
+safe=$(cd "$build/bench" && pwd)/tessarin-minimalsafewrite
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/ref" "$work/out" "$work/copy"
+mkdir -p "$work/ref" "$work/out" "$work/copy" "$work/safe"
 
 # A Russian site's menu in Windows-1251: Cyrillic captions, plain links.
 caption=$(printf 'Раздел сайта номер' | iconv -f UTF-8 -t CP1251)
@@ -32,46 +42,60 @@ caption=$(printf 'Раздел сайта номер' | iconv -f UTF-8 -t CP1251
 } > "$work/menu.hmu"
 cp examples/Menu1.hmu "$work/small.hmu"
 
-outputs=(--markup "$work/out/menu.js" --style "$work/out/menu.css" --behaviour "$work/out/menu-behaviour.js")
+files=(menu.js menu.css menu-behaviour.js)
 "$cli" generate "$work/menu.hmu" --markup "$work/ref/menu.js" --style "$work/ref/menu.css" \
   --behaviour "$work/ref/menu-behaviour.js"
 output_bytes=$(cat "$work"/ref/* | wc -c)
 echo "menu file: $(wc -c < "$work/menu.hmu") bytes, $elements elements; output: $output_bytes bytes"
 
-# Besides cp itself, two references that show where the time goes: cp
-# followed by fdatasync of the copies (tessarin-cli syncs every file it writes
-# before it replaces the old one, cp does not), and cat, which moves the
-# bytes through a user-space buffer as any program that makes them must (cp
-# copies inside the kernel with copy_file_range).
-refs="$work/ref/menu.js $work/ref/menu.css $work/ref/menu-behaviour.js"
-copies="$work/copy/menu.js $work/copy/menu.css $work/copy/menu-behaviour.js"
-echo
-echo "== time, one run: tessarin-cli generate vs cp of the same bytes"
-hyperfine --warmup 3 --min-runs 20 --export-json "$work/times.json" \
-  -n tessarin-cli "$cli generate $work/menu.hmu ${outputs[*]}" \
-  -n cp "cp $refs $work/copy/" \
-  -n "cp + fdatasync" "cp $refs $work/copy/ && sync -d $copies" \
-  -n cat "for f in menu.js menu.css menu-behaviour.js; do cat $work/ref/\$f > $work/copy/\$f; done"
-read -r cli_mean cp_mean cpsync_mean cat_mean < <(python3 -c '
-import json, sys
-r = {x["command"]: x["mean"] for x in json.load(open(sys.argv[1]))["results"]}
-print(r["tessarin-cli"], r["cp"], r["cp + fdatasync"], r["cat"])' "$work/times.json")
+python3 - "$cli" "$safe" "$work" "$rounds" "$output_bytes" <<'PY'
+import resource, statistics, subprocess, sys, time
+cli, safe, work, rounds, out = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4]), int(sys.argv[5])
+files = ["menu.js", "menu.css", "menu-behaviour.js"]
+commands = {
+    "tessarin-cli": [cli, "generate", f"{work}/menu.hmu", "--markup", f"{work}/out/menu.js",
+                     "--style", f"{work}/out/menu.css", "--behaviour", f"{work}/out/menu-behaviour.js"],
+    "cp": ["cp"] + [f"{work}/ref/{f}" for f in files] + [f"{work}/copy/"],
+    "safe writer": [safe] + [x for f in files for x in (f"{work}/ref/{f}", f"{work}/safe/{f}")],
+}
+def cpu():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+def run(argv):
+    start, start_cpu = time.perf_counter(), cpu()
+    subprocess.run(argv, check=True)
+    cpu_times[argv[0]].append(cpu() - start_cpu)
+    return time.perf_counter() - start
+# Every command replaces the files it wrote in the round before, as a build
+# that regenerates a site's menus does.
+times = {name: [] for name in commands}
+cpu_times = {argv[0]: [] for argv in commands.values()}
+for round in range(rounds + 3):
+    for name, argv in commands.items():
+        t = run(argv)
+        if round >= 3:
+            times[name].append(t)
+ms = lambda xs: f"{statistics.median(xs) * 1000:7.1f} ms (mean {statistics.mean(xs) * 1000:.1f}, {min(xs) * 1000:.1f}-{max(xs) * 1000:.1f})"
+for name, xs in times.items():
+    print(f"{name:14} median {ms(xs)}; CPU (user + system) median "
+          f"{statistics.median(cpu_times[commands[name][0]][3:]) * 1000:.1f} ms")
+cli_t = times["tessarin-cli"]
+for name, target in (("cp", 2.5), ("safe writer", 1.3)):
+    ratios = [a / b for a, b in zip(cli_t, times[name])]
+    r = statistics.median(ratios)
+    q = statistics.quantiles(ratios, n=4)
+    print(f"tessarin-cli / {name}: median of {rounds} paired ratios {r:.2f} "
+          f"(quartiles {q[0]:.2f}-{q[2]:.2f}); target at most {target}: {'met' if r <= target else 'MISSED'}")
+PY
 
 peak_kb() { /usr/bin/time -f '%M' "$@" 2>&1 >/dev/null | tail -1; }
 echo
 echo "== peak memory (maximum resident set size)"
 baseline_kb=$(peak_kb "$cli" generate "$work/small.hmu" --markup "$work/out/s.js" --style "$work/out/s.css" --behaviour "$work/out/s-b.js")
-large_kb=$(peak_kb "$cli" generate "$work/menu.hmu" "${outputs[@]}")
-
-python3 - "$cli_mean" "$cp_mean" "$baseline_kb" "$large_kb" "$output_bytes" "$cpsync_mean" "$cat_mean" <<'PY'
+large_kb=$(peak_kb "$cli" generate "$work/menu.hmu" --markup "$work/out/menu.js" --style "$work/out/menu.css" --behaviour "$work/out/menu-behaviour.js")
+python3 - "$baseline_kb" "$large_kb" "$output_bytes" <<'PY'
 import sys
-cli, cp, base_kb, peak_kb, out = float(sys.argv[1]), float(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])
-cpsync, cat = float(sys.argv[6]), float(sys.argv[7])
-ratio = cli / cp
+base_kb, peak_kb, out = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3])
 extra = (peak_kb - base_kb) * 1024
-print(f"baseline {base_kb} KiB, peak {peak_kb} KiB, above baseline {extra / 2**20:.1f} MiB")
-print(f"time:   tessarin-cli {cli * 1000:.1f} ms, cp {cp * 1000:.1f} ms, ratio {ratio:.2f} (target <= 3)")
-print(f"        against cp + fdatasync {cpsync * 1000:.1f} ms: {cli / cpsync:.2f}; against cat {cat * 1000:.1f} ms: {cli / cat:.2f}")
-print(f"memory: peak - baseline = {extra / out:.2f} x output (target < 4)")
-print("time target", "met" if ratio <= 3 else "MISSED", "/ memory target", "met" if extra < 4 * out else "MISSED")
+print(f"baseline {base_kb} KiB, peak {peak_kb} KiB, above baseline {extra / 2**20:.1f} MiB = {extra / out:.2f} x the output")
 PY

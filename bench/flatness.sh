@@ -25,9 +25,9 @@ for arg in "$@"; do
     *) build=$arg ;;
   esac
 done
-if [ ! -x "$build/bench/tessarin-bench" ]; then
+if [ ! -x "$build/bench/tessarin-bench" ] || [ ! -x "$build/bench/tessarin-windowbench" ]; then
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARIN_BENCH=ON -DTESSARIN_BUILD_TESTS=OFF
-  cmake --build "$build" --parallel "$(nproc)" --target tessarin-bench
+  cmake --build "$build" --parallel "$(nproc)" --target tessarin-bench tessarin-windowbench
 fi
 bench=$build/bench/tessarin-bench
 sizes=(1000 10000 100000)
@@ -78,3 +78,18 @@ for name in SplitFileText DocumentFromLines LoadFile MarkupScript MarkupScriptTe
   growth=$(python3 -c "print(f'{${counts[2]} / ${counts[0]}:.3f}')")
   printf '%-24s%10s%10s%10s%8s\n' "$name" "${counts[@]}" "$growth"
 done
+
+# The window's Create-menu command (F9) from its controls to the three
+# written files, its dialogs answered at once (bench/windowbench.cpp).
+windowbench=$build/bench/tessarin-windowbench
+counts=()
+for n in "${sizes[@]}"; do
+  TESSARIN_BENCH_ONE_ITERATION=1 QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind \
+    --collect-atstart=no --toggle-collect='TMain::mnuFile_CreateMenuClick*' \
+    --callgrind-out-file="$out/CreateMenu.$n" "$windowbench" --benchmark_filter="^BM_CreateMenu/$n\$" \
+    --benchmark_min_time=0 >/dev/null 2>&1
+  ir=$(awk '/^(summary|totals):/ { print $2; exit }' "$out/CreateMenu.$n")
+  counts+=("$(python3 -c "print(f'{$ir / $n:.0f}')")")
+done
+growth=$(python3 -c "print(f'{${counts[2]} / ${counts[0]}:.3f}')")
+printf '%-24s%10s%10s%10s%8s\n' "WindowCreateMenu" "${counts[@]}" "$growth"

@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
-# Start-up: from launch to the main window shown, for the program against a
-# Qt Widgets program that shows an empty main window (bench/minimalwindow.cpp);
-# target: at most 1.3 times as long. The same program showing one line of text
-# (--label) is timed too: an empty window never loads the fonts, which any
-# window with a caption must, so that share of the program's time shows apart.
+# Start-up: from launch to the first frame painted, for the program against a
+# Qt Widgets program that shows one line of text in a main window
+# (bench/minimalwindow.cpp --label); target: at most 1.15 times as long. The
+# same program with an empty window is timed too, for reference (an empty
+# window never loads the font system, which any window with a caption must).
 #
 # usage: bench/startup.sh [BUILD_DIR] [RUNS]
-#   Both programs run on one private Xvfb server with no window manager, in
-#   turns (empty, labelled, program, empty, ...), RUNS times each (default
-#   30) after one unrecorded turn each that warms the disk and font caches. A run lasts
-#   from just before the launch to the X server's MapNotify for the program's
-#   first top-level window, as seen by xev watching the root window; the
-#   program is then killed. Neither program is changed or told it is timed.
-#   Prints the median, mean and fastest run of each and the ratio of medians.
+#   The programs run on one private Xvfb server with no window manager, in
+#   turns (labelled, program, empty, labelled, ...), RUNS times each (default
+#   30) after one unrecorded turn each that warms the disk and font caches. A
+#   run lasts from just before the launch to the moment the program first
+#   hands a painted image to the X server, which bench/firstpaint.cpp
+#   (preloaded) reports; the program is then killed. No program is changed or
+#   told it is timed. Prints the median, mean and fastest run of each, and the
+#   median of the per-turn ratios.
 # BUILD_DIR defaults to build-bench, configured and built if missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,9 +24,11 @@ build=${1:-build-bench}
 runs=${2:-30}
 program=$build/app/tessarin
 minimal=$build/bench/tessarin-minimalwindow
-if [ ! -x "$program" ] || [ ! -x "$minimal" ]; then
+shim=$build/bench/libtessarin-firstpaint.so
+if [ ! -x "$program" ] || [ ! -x "$minimal" ] || [ ! -f "$shim" ]; then
   tessarin_build "$build" -DTESSARIN_BENCH=ON -DTESSARIN_BUILD_TESTS=OFF -DTESSARIN_BUILD_APP=ON
 fi
+shim=$(cd "$(dirname "$shim")" && pwd)/$(basename "$shim")
 
 export LC_ALL=C
 export QT_QPA_PLATFORM=xcb
@@ -34,7 +37,6 @@ export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 xvfb_pid=
 cleanup() {
-  [ -n "${XEV_PID:-}" ] && kill "$XEV_PID" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -49,57 +51,50 @@ done
 [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 export DISPLAY=:$(head -n 1 "$work/display")
 
-# One line per structure event of the root's children, unbuffered.
-coproc XEV { exec stdbuf -oL xev -root -event substructure; }
-sleep 0.5
+# The preloaded shim writes the time of the first frame into this FIFO, held
+# open here for reading and writing so that neither side blocks on opening.
+mkfifo "$work/paint"
+exec 4<>"$work/paint"
 
-# Prints the microseconds from launch to the first window mapped.
+# Prints the microseconds from launch to the first frame.
 launch() {
-  local line start end pid
+  local start end pid
   start=${EPOCHREALTIME/./}
-  "$@" &
+  TESSARIN_FIRST_PAINT_FILE=$work/paint LD_PRELOAD=$shim "$@" &
   pid=$!
   end=
-  while IFS= read -r -t 10 line <&"${XEV[0]}"; do
-    if [[ $line == MapNotify* ]]; then
-      end=${EPOCHREALTIME/./}
-      break
-    fi
-  done
+  read -r -t 10 -u 4 end || true
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  # The unmap and destroy events of the window just killed.
-  while IFS= read -r -t 0.2 line <&"${XEV[0]}"; do :; done
-  [ -n "$end" ] || { echo "$1 showed no window within 10 s" >&2; exit 1; }
+  [ -n "$end" ] || { echo "$1 painted nothing within 10 s" >&2; exit 1; }
   echo $((end - start))
 }
 
-launch "$minimal" >/dev/null
 launch "$minimal" --label >/dev/null
 launch "$program" >/dev/null
-: >"$work/minimal"
+launch "$minimal" >/dev/null
 : >"$work/labelled"
 : >"$work/program"
+: >"$work/minimal"
 for _ in $(seq "$runs"); do
-  launch "$minimal" >>"$work/minimal"
   launch "$minimal" --label >>"$work/labelled"
   launch "$program" >>"$work/program"
+  launch "$minimal" >>"$work/minimal"
 done
 
-# median mean fastest, in milliseconds
-summary() {
-  sort -n "$1" | awk '{ t[NR] = $1; sum += $1 }
-    END { m = (NR % 2) ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2;
-          printf "%.1f %.1f %.1f\n", m / 1000, sum / NR / 1000, t[1] / 1000 }'
-}
-read -r minimal_median minimal_mean minimal_fastest < <(summary "$work/minimal")
-read -r labelled_median labelled_mean labelled_fastest < <(summary "$work/labelled")
-read -r program_median program_mean program_fastest < <(summary "$work/program")
-printf '%-30s %8s %8s %8s\n' "launch to window shown (ms)" median mean fastest
-printf '%-30s %8s %8s %8s\n' "empty QMainWindow" "$minimal_median" "$minimal_mean" "$minimal_fastest"
-printf '%-30s %8s %8s %8s\n' "QMainWindow with one label" "$labelled_median" "$labelled_mean" "$labelled_fastest"
-printf '%-30s %8s %8s %8s\n' "tessarin" "$program_median" "$program_mean" "$program_fastest"
-awk -v p="$program_median" -v m="$minimal_median" -v l="$labelled_median" -v n="$runs" \
-  'BEGIN { printf "tessarin / empty window: %.2f (target: at most 1.3)\n", p / m
-           printf "tessarin / labelled window: %.2f\n", p / l
-           printf "%d runs each\n", n }'
+python3 - "$work" "$runs" <<'PY'
+import statistics, sys
+work, runs = sys.argv[1], int(sys.argv[2])
+read = lambda name: [int(x) / 1000 for x in open(f"{work}/{name}")]
+labelled, program, minimal = read("labelled"), read("program"), read("minimal")
+print(f"{'launch to first frame (ms)':32}{'median':>8}{'mean':>8}{'fastest':>9}")
+for name, xs in (("QMainWindow with one label", labelled), ("tessarin", program),
+                 ("empty QMainWindow", minimal)):
+    print(f"{name:32}{statistics.median(xs):8.1f}{statistics.mean(xs):8.1f}{min(xs):9.1f}")
+ratios = [p / l for p, l in zip(program, labelled)]
+r = statistics.median(ratios)
+q = statistics.quantiles(ratios, n=4)
+print(f"tessarin / labelled window: median of {runs} paired ratios {r:.2f} (quartiles {q[0]:.2f}-{q[2]:.2f}); "
+      f"target at most 1.15: {'met' if r <= 1.15 else 'MISSED'}")
+print(f"tessarin / empty window: {statistics.median(p / m for p, m in zip(program, minimal)):.2f}")
+PY

@@ -11,3 +11,7 @@ QString WebSiteAddress();
 // "/*", " * This file made with Brastow Tessarin", " * " + copyright notice,
 // " * " + help page address, " */" and an empty line.
 QString GeneratorBanner();
+
+// The same six lines each ended by LF alone, for the files of the modern
+// profile.
+QString GeneratorBannerLf();

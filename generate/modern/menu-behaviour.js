@@ -1,5 +1,5 @@
 // Menu behaviour, the same for every menu: builds the menus queued in
-// self.TessarinMenus, and lets data-tessarin-opens="NAME" open menu NAME.
+// self.TessarinMenus and lets data-tessarin-opens="NAME" open menu NAME.
 (() => {
   if (self.Tessarin?.toggle) return; // included again
 
@@ -8,7 +8,7 @@
   const named = (name) => all(MENU).find((menu) => menu.id == name);
   const opens = (opener) => opener && named(opener.dataset.tessarinOpens);
   const openers = (menu) => all(OPENER).filter((o) => opens(o) == menu);
-  const openerOf = (menu) => openers(menu).find((o) => o.ariaExpanded == 'true');
+  const openerOf = (menu) => openers(menu).find((o) => o.getAttribute('aria-expanded') == 'true');
   const isButton = (el) => /^(BUTTON|INPUT)$/.test(el.tagName);
 
   // From an opener, LEFT and TOP count from its bottom-left corner and the
@@ -35,8 +35,8 @@
     menu.hidden = !visible;
     for (const o of openers(menu)) {
       o.setAttribute('aria-controls', menu.id);
-      o.ariaExpanded = visible && o == opener;
-      if (!isButton(o)) o.role = 'button';
+      o.setAttribute('aria-expanded', visible && o == opener);
+      if (!isButton(o)) o.setAttribute('role', 'button');
       if (o.tabIndex < 0) o.tabIndex = 0;
     }
     if (visible) place(menu, opener);
@@ -57,9 +57,10 @@
 
   function build({ name, left, top, items }) {
     if (named(name)) return;
-    const menu = doc.body.appendChild(doc.createElement('div'));
+    const menu = doc.body.appendChild(doc.createElement('nav'));
     const list = menu.appendChild(doc.createElement('ul'));
-    Object.assign(menu, { id: name, className: 'tessarin-menu' });
+    Object.assign(menu, { id: name, className: 'tessarin-menu', hidden: true });
+    menu.setAttribute('aria-label', name);
     Object.assign(menu.dataset, { left: parseFloat(left) || 0, top: parseFloat(top) || 0 });
     for (const [caption, link] of items) {
       // The link is read as an href attribute is, the caption as HTML.
@@ -80,7 +81,7 @@
   // An opener opens its menu with focus on the first link, or closes it; a
   // click outside a menu closes it.
   doc.addEventListener('click', (e) => {
-    const opener = e.target.closest(OPENER), menu = opens(opener);
+    const opener = e.target.closest?.(OPENER), menu = opens(opener);
     if (menu) {
       e.preventDefault();
       show(menu, menu.hidden || openerOf(menu) != opener, opener);
@@ -93,15 +94,15 @@
   doc.addEventListener('keydown', (e) => {
     const { key, target } = e, opener = target.closest(OPENER), menu = target.closest(MENU);
     const links = menu ? all('a', menu) : [], i = links.indexOf(target), last = links.length - 1;
-    const to = { ArrowDown: i + 1, ArrowUp: i - 1, Home: 0, End: last }[key];
+    const to = menu && { ArrowDown: i + 1, ArrowUp: i - 1, Home: 0, End: last }[key];
     if (key == 'Escape') {
       for (const m of all(MENU + ':not([hidden])')) close(m, m.contains(target));
     } else if (opener && (key == 'Enter' || key == ' ') && !isButton(opener)) {
       e.preventDefault();
       opener.click();
-    } else if (to >= 0) {
+    } else if (Number.isInteger(to)) {
       e.preventDefault();
-      links[Math.min(to, last)].focus();
+      links[Math.max(0, Math.min(to, last))].focus();
     } else if (menu && key == 'Tab' && i == (e.shiftKey ? 0 : last)) {
       // Tabbing out of the menu closes it and goes on from its opener.
       if (e.shiftKey && openerOf(menu)) e.preventDefault();

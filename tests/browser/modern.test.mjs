@@ -26,7 +26,7 @@ const docsDir = process.env.TESSARIN_DOCS_DIR || path.join(here, '..', '..', 'do
 
 const CSP = "default-src 'self'";
 const YELLOW = 'rgb(255, 255, 0)';
-const RED = 'rgb(255, 0, 0)';
+const RED = 'rgb(204, 0, 0)';
 const GREY = 'rgb(207, 207, 207)';
 const NAVY = 'rgb(0, 0, 128)';
 const RESTING = { color: NAVY, background: GREY, decoration: 'none' };
@@ -221,7 +221,6 @@ function writeSite() {
   writeMenu(MARKUP, markup, 'markup');
   writeMenu(REFERENCE_NAME, markup, 'reference');
   writeMenu(QUOTED_NAME, markup, 'quoted');
-  writeFileSync(path.join(markup, 'page.css'), '');
   writePage(path.join(markup, 'index.html'), {
     head: [...includes('markup'), ...includes('reference'), ...includes('quoted')],
     body: ['<main><h1>Markup</h1>',
@@ -229,6 +228,14 @@ function writeSite() {
         `<p><button type="button" id="opener${i}" data-tessarin-opens="${escapeHtml(menu.name)}">${i}</button></p>`),
       '</main>'],
   });
+  writePage(path.join(markup, 'openers.html'), {
+    head: [...includes('markup'), ...includes('quoted')],
+    body: ['<main><h1>Openers</h1>',
+      `<p><span id="span" data-tessarin-opens="${MARKUP.name}">Menu</span></p>`,
+      `<p><a id="link" href="#elsewhere" data-tessarin-opens="${escapeHtml(QUOTED_NAME.name)}">Menu</a></p>`,
+      '<div id="filler"></div></main>'],
+  });
+  writeFileSync(path.join(markup, 'page.css'), '#filler { height: 3000px; }\n');
 }
 
 const contentTypes = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
@@ -361,6 +368,15 @@ function assertPlacedFrom(state, opener, left, top) {
   assertNear(state.box.y, opener.box.bottom + top, 'menu top');
 }
 
+// Waits until the page has stopped scrolling.
+async function settled(page) {
+  let last = -1;
+  for (let y = await page.evaluate(() => scrollY); y !== last; y = await page.evaluate(() => scrollY)) {
+    last = y;
+    await page.waitForTimeout(100);
+  }
+}
+
 function activeElement(page) {
   return page.evaluate(() => {
     const e = document.activeElement;
@@ -375,16 +391,16 @@ function linkLook(page, name, index) {
   }, [name, index]);
 }
 
-// axe-core's findings on the given elements (by id). axe is evaluated by the
-// test driver, outside the page's policy, and runs only its checks.
-async function axeViolations(page, ids) {
+// axe-core's findings on the elements the selectors match, or on the whole
+// page. axe is evaluated by the test driver, outside the page's policy.
+async function axeViolations(page, selectors = null) {
   if (!await page.evaluate(() => typeof window.axe === 'object'))
     await page.evaluate(axeSource);
   return page.evaluate(async (list) => {
-    const include = list.map((id) => document.getElementById(id));
-    const result = await window.axe.run({ include }, { resultTypes: ['violations'] });
+    const context = list ? { include: list.flatMap((s) => [...document.querySelectorAll(s)]) } : document;
+    const result = await window.axe.run(context, { resultTypes: ['violations'] });
     return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
-  }, ids);
+  }, selectors);
 }
 
 // ---------------------------------------------------------------------------
@@ -410,6 +426,18 @@ test('contract page: a click opens the menu below the opener and closes it again
     state = await menuState(page, 'Menu1');
     assert.equal(state.hidden, true);
     assert.equal(state.openers[0].expanded, 'false');
+  });
+});
+
+test('contract page: the scripts add no globals but Tessarin, TessarinMenus and ShowMenu1', async () => {
+  await withPage(async (page) => {
+    const globals = () => Object.getOwnPropertyNames(window);
+    await openPage(page, `${baseUrl}/contract/landing.html`);
+    const before = new Set(await page.evaluate(globals));
+    await openPage(page, `${baseUrl}/contract/index.html`);
+    await page.click('#opener');
+    const added = (await page.evaluate(globals)).filter((name) => !before.has(name));
+    assert.deepEqual(added.sort(), ['ShowMenu1', 'Tessarin', 'TessarinMenus']);
   });
 });
 
@@ -451,6 +479,12 @@ test('contract page: Enter and Space open and close; focus moves into the menu a
 test('contract page: arrow keys, Home and End move between links; Tab out closes', async () => {
   await withPage(async (page) => {
     await openPage(page, `${baseUrl}/contract/index.html`);
+    // Outside a menu the keys are the page's.
+    await page.keyboard.press('ArrowDown');
+    await page.waitForFunction(() => scrollY > 0);
+    await settled(page);
+    await page.evaluate(() => scrollTo(0, 0));
+
     await page.focus('#opener');
     await page.keyboard.press('Enter');
     const steps = [
@@ -509,7 +543,10 @@ test('contract page: the classic look, marked under the pointer and on keyboard 
     await page.locator('#Menu1 a').nth(1).hover();
     assert.deepEqual(await linkLook(page, 'Menu1', 2), RESTING, 'after the pointer left');
 
+    // The menu stays open when the pointer leaves it.
     await page.mouse.move(600, 600);
+    await page.waitForTimeout(500);
+    assert.equal((await menuState(page, 'Menu1')).hidden, false);
     await page.keyboard.press('ArrowDown');
     assert.deepEqual(await linkLook(page, 'Menu1', 1), MARKED, 'focused from the keyboard');
     assert.deepEqual(await linkLook(page, 'Menu1', 0), RESTING);
@@ -519,10 +556,13 @@ test('contract page: the classic look, marked under the pointer and on keyboard 
 test('contract page: axe finds no violation in the menu and its opener, closed or open', async () => {
   await withPage(async (page) => {
     await openPage(page, `${baseUrl}/contract/index.html`);
-    assert.deepEqual(await axeViolations(page, ['opener', 'Menu1']), [], 'closed');
+    assert.deepEqual(await axeViolations(page, ['#opener', '#Menu1']), [], 'closed');
     await page.click('#opener');
     await page.mouse.move(600, 600);
-    assert.deepEqual(await axeViolations(page, ['opener', 'Menu1']), [], 'open');
+    assert.deepEqual(await axeViolations(page, ['#opener', '#Menu1']), [], 'open');
+    await page.keyboard.press('ArrowDown');
+    assert.deepEqual(await linkLook(page, 'Menu1', 1), MARKED);
+    assert.deepEqual(await axeViolations(page, ['#opener', '#Menu1']), [], 'open, a link marked');
   });
 });
 
@@ -688,11 +728,38 @@ test('captions are HTML, links are href values, and any name works', async () =>
       assert.equal(state.openers[0].controls, menu.name);
       await page.keyboard.press('Escape');
     }
-    assert.deepEqual(await axeViolations(page, ['opener2', QUOTED_NAME.name]), []);
+    await page.click('#opener2');
+    assert.deepEqual(await axeViolations(page, ['#opener2', '.tessarin-menu:not([hidden])']), []);
+    await page.keyboard.press('Escape');
 
     await page.click('#opener0');
     await page.locator('#Markup a').nth(1).click();
     await page.waitForURL(`${baseUrl}/markup/a.html?x=1&y=2`);
+  });
+});
+
+test('an opener that is no button is made keyboard-operable', async () => {
+  await withPage(async (page) => {
+    await openPage(page, `${baseUrl}/markup/openers.html`);
+    const openers = await page.evaluate(() => [...document.querySelectorAll('[data-tessarin-opens]')]
+      .map((o) => [o.id, o.getAttribute('role'), o.tabIndex, o.getAttribute('aria-expanded')]));
+    assert.deepEqual(openers, [['span', 'button', 0, 'false'], ['link', 'button', 0, 'false']]);
+
+    for (const [id, name] of [['span', MARKUP.name], ['link', QUOTED_NAME.name]]) {
+      await page.click(`#${id}`);
+      assert.equal((await menuState(page, name)).hidden, false, `a click on #${id} opens`);
+      await page.keyboard.press('Escape');
+      assert.equal(await activeElement(page), id);
+      for (const key of ['Enter', ' ']) {
+        await page.keyboard.press(key);
+        assert.equal((await menuState(page, name)).hidden, false, `${key} on #${id} opens`);
+        await page.keyboard.press('Escape');
+        assert.equal((await menuState(page, name)).hidden, true);
+        assert.equal(await activeElement(page), id);
+      }
+    }
+    assert.equal(await page.evaluate(() => location.hash), '', 'the link opener did not navigate');
+    assert.equal(await page.evaluate(() => scrollY), 0, 'Space did not scroll');
   });
 });
 
@@ -702,7 +769,9 @@ test('the preview page opens its menu', async () => {
     await openPage(page, `${baseUrl}/contract/Menu1.html`);
     assert.equal(await page.title(), 'Просмотр меню Menu1');
     assert.equal(await page.textContent('h1'), `Меню «Menu1», элементов: ${SITE.elements.length}`);
+    assert.deepEqual(await axeViolations(page), [], 'closed');
     await page.getByRole('button', { name: 'Показать меню' }).click();
     assert.equal((await menuState(page, 'Menu1')).hidden, false);
+    assert.deepEqual(await axeViolations(page), [], 'open');
   });
 });

@@ -33,3 +33,17 @@ QString GeneratorBanner()
 {
     return GeneratorBannerLines().join(u"\r\n"_s) + u"\r\n"_s;
 }
+
+QString GeneratorBannerLf()
+{
+    return u"/*\n"
+           u" * This file made with Brastow Tessarin\n"
+           u" * "_s
+        + CopyrightNotice()
+        + u"\n"
+          u" * "_s
+        + HelpPageAddress()
+        + u"\n"
+          u" */\n"
+          u"\n"_s;
+}

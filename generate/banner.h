@@ -15,3 +15,7 @@ QStringList GeneratorBannerLines();
 
 // The banner as the classic files hold it: each line followed by CR LF.
 QString GeneratorBanner();
+
+// The same six lines each ended by LF alone, for the files of the modern
+// profile.
+QString GeneratorBannerLf();

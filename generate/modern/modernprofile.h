@@ -1,0 +1,54 @@
+#pragma once
+
+#include "document/menudocument.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+// The modern profile: the three web files for pages written today, from the
+// same document as the classic ones. Every file is UTF-8 without a
+// byte-order mark, every line ended by LF, and (the page aside) opens with
+// GeneratorBannerLf(). The page includes the files as
+//   <link rel="stylesheet" href="Menu1.css">
+//   <script src="Menu1-behaviour.js" defer></script>
+//   <script src="Menu1.js" defer></script>
+// (blocking, defer or async, in any order) and opens the menu with any
+// element that has data-tessarin-opens="Menu1".
+
+// The markup script: the menu as data, queued for the behaviour script:
+//   (self.TessarinMenus = self.TessarinMenus || []).push({
+//     "name": "Menu1",
+//     "left": "10",
+//     "top": "20",
+//     "items": [
+//       ["Home", "index.html"],
+//       ["News", "news.html"]
+//     ]
+//   });
+// with "items": [] on one line for a menu without elements. Every value is
+// the document's text as a JSON string (AppendJsonString); captions and
+// links are split from the element lines by ParseElementLine.
+QByteArray ModernMarkupScriptBytes(const MenuDocument &document);
+
+// The style sheet (generate/modern/menu.css), the same for every menu.
+QByteArray ModernStyleSheetBytes();
+
+// The behaviour script (generate/modern/menu-behaviour.js), the same for
+// every menu.
+QByteArray ModernBehaviourScriptBytes();
+
+// A page that shows the menu, a starting point for a web page: a doctype,
+// lang="ru", the style sheet and both scripts (behaviour first, defer) in the
+// head, a heading with the name and the number of elements and a button
+// "Показать меню" that opens the menu. No banner. The addresses are used as
+// given (relative ones already percent-encoded); text and attribute values
+// have & < > " escaped.
+QByteArray ModernPreviewPageBytes(const MenuDocument &document, const QString &markupUrl,
+                                  const QString &styleUrl, const QString &behaviourUrl);
+
+// Appends value as a double-quoted JSON string, which is also a JavaScript
+// string literal: '"' and '\' escaped with a backslash, control characters
+// below U+0020 as \b \f \n \r \t or \u00XX, U+2028, U+2029 and any lone
+// surrogate as \uXXXX (lower-case hex), everything else as UTF-8.
+void AppendJsonString(QByteArray &out, QStringView value);

@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QLayout>
 #include <QScreen>
+#include <QSettings>
 #include <QSignalBlocker>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -34,6 +35,9 @@ namespace {
 
 const QString SaveChangesQuestion = u"Данный файл изменен. Сохранить изменения?"_s;
 const QString WriteFailed = u"Невозможно записать файл"_s;
+
+// Where the window keeps the web-file profile between runs.
+const QString ProfileSetting = u"web-files/profile"_s;
 
 // The failure texts name the file on a line of its own.
 QString FileFailureText(const QString &what, const QString &path)
@@ -77,6 +81,8 @@ TMain::TMain(Dialogs *dialogs, QWidget *parent)
     connect(Form->mnuFile_Save, &QAction::triggered, this, &TMain::mnuFile_SaveClick);
     connect(Form->mnuFile_SaveAs, &QAction::triggered, this, &TMain::mnuFile_SaveAsClick);
     connect(Form->mnuFile_CreateMenu, &QAction::triggered, this, &TMain::mnuFile_CreateMenuClick);
+    connect(Form->mnuFile_ModernProfile, &QAction::triggered, this,
+            &TMain::mnuFile_ModernProfileClick);
     connect(Form->mnuFile_Preview, &QAction::triggered, this, &TMain::mnuFile_PreviewClick);
     connect(Form->mnuFile_OnLineHelp, &QAction::triggered, this, &TMain::mnuFile_OnLineHelpClick);
     connect(Form->mnuFile_About, &QAction::triggered, this, &TMain::mnuFile_AboutClick);
@@ -151,6 +157,10 @@ void TMain::FormCreate()
         ProgramDir += u'/';
     for (FileDialog *dialog : {&dSaveJS, &dSaveCSS, &dSaveScriptMechanism, &dSave, &dOpen})
         dialog->InitialDir = ProgramDir;
+    // The profile the user chose last time; the classic one until then.
+    const QString profile = QSettings().value(ProfileSetting).toString();
+    Form->mnuFile_ModernProfile->setChecked(OutputProfileFromName(profile)
+                                            == OutputProfile::Modern);
     mnuFile_NewClick();
     mnuFileClick();
 }
@@ -294,9 +304,24 @@ void TMain::mnuFile_CreateMenuClick()
             return WebFileTarget::skipped();
         return WebFileTarget::file(dialog->FileName);
     };
-    const WebFilesResult result = WriteWebFiles(ShownDocument(), OutputProfile::Classic, choose);
+    const WebFilesResult result = WriteWebFiles(ShownDocument(), ChosenProfile(), choose);
     if (!result.ok())
         Modals->ShowError(this, FileFailureText(WriteFailed, result.failedPath));
+}
+
+// The web files' profile for Create-menu and the preview, kept between runs.
+// It is no part of the document: the menu file stays the same either way.
+void TMain::mnuFile_ModernProfileClick(bool checked)
+{
+    QSettings().setValue(ProfileSetting,
+                         OutputProfileName(checked ? OutputProfile::Modern
+                                                   : OutputProfile::Classic));
+}
+
+OutputProfile TMain::ChosenProfile() const
+{
+    return Form->mnuFile_ModernProfile->isChecked() ? OutputProfile::Modern
+                                                    : OutputProfile::Classic;
 }
 
 // --- Preview --------------------------------------------------------------------
@@ -314,7 +339,7 @@ void TMain::mnuFile_PreviewClick()
         return;
     const WebFilePaths files = WebFilePathsIn(folder, u"menu"_s);
     const QString page = QDir(folder).filePath(u"index.html"_s);
-    const WebFilesResult result = WriteWebFiles(ShownDocument(), OutputProfile::Classic,
+    const WebFilesResult result = WriteWebFiles(ShownDocument(), ChosenProfile(),
                                                 WebFileTargets{WebFileTarget::file(files.markup),
                                                                WebFileTarget::file(files.style),
                                                                WebFileTarget::file(files.behaviour),

@@ -2,6 +2,8 @@
 
 #include "dialogs.h"
 
+#include "output/webfiles.h"
+
 #include <QMainWindow>
 #include <QString>
 
@@ -64,6 +66,7 @@ public slots:
     bool mnuFile_SaveClick();
     bool mnuFile_SaveAsClick();
     void mnuFile_CreateMenuClick();
+    void mnuFile_ModernProfileClick(bool checked);
     void mnuFile_PreviewClick();
     void mnuFile_OnLineHelpClick();
     void mnuFile_AboutClick();
@@ -84,6 +87,7 @@ private:
     bool MaybeSave();
     bool SaveDocumentTo(const QString &path);
     bool LoadDocumentFrom(const QString &path);
+    OutputProfile ChosenProfile() const;
     QString NewPreviewFolder();
     void OpenWebAddress(const QString &address);
     void ShowDocument(const MenuDocument &document);

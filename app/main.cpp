@@ -12,6 +12,8 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(u"Tessarin"_s);
+    // Settings live in ~/.config/tessarin/Tessarin.conf.
+    QApplication::setOrganizationName(u"tessarin"_s);
     // The window's icon, at the sizes a title bar, task bar or window switcher
     // shows (launchers take the installed icon theme's). Each size is decoded
     // at start-up, so the large ones, which X11 would drop from the window's

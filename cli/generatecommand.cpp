@@ -27,8 +27,8 @@ void SetDefaultTargets(GenerateRequest &request)
 
 void SetTarget(GenerateRequest &request, WebFile file, const QString &value)
 {
-    request.targets[file] =
-        value == u"-"_s ? WebFileTarget::standardOutput() : WebFileTarget::file(value);
+    request.targets[file] = value == u"-"_s ? WebFileTarget::standardOutput()
+                                            : WebFileTarget::file(value);
 }
 
 QString AddPreviewPage(GenerateRequest &request, const QString &pagePath)

@@ -50,7 +50,12 @@ int main(int argc, char *argv[])
     const QCommandLineOption behaviour(u"behaviour"_s, u"Write the behaviour script to FILE."_s,
                                        u"FILE"_s);
     const QCommandLineOption page(u"page"_s, u"Also write a preview page to FILE."_s, u"FILE"_s);
-    parser.addOptions({markup, style, behaviour, page});
+    const QCommandLineOption profile(
+        u"profile"_s,
+        u"Which web files to write: classic (the default; Windows-1251, for pages without a\n"
+        u"doctype) or modern (UTF-8, for pages written today)."_s,
+        u"PROFILE"_s, u"classic"_s);
+    parser.addOptions({markup, style, behaviour, page, profile});
 
     QTextStream errors(stderr);
     if (!parser.parse(QCoreApplication::arguments()))
@@ -70,6 +75,12 @@ int main(int argc, char *argv[])
 
     GenerateRequest request;
     request.menuPath = arguments.at(1);
+    if (const std::optional<OutputProfile> chosen = OutputProfileFromName(parser.value(profile)))
+        request.profile = *chosen;
+    else
+        return UsageError(parser, errors,
+                          u"unknown profile \""_s + parser.value(profile)
+                              + u"\": choose classic or modern"_s);
     const std::pair<const QCommandLineOption *, WebFile> outputOptions[] = {
         {&markup, WebFile::Markup}, {&style, WebFile::Style}, {&behaviour, WebFile::Behaviour}};
     bool anyOutput = false;

@@ -36,14 +36,5 @@ QString GeneratorBanner()
 
 QString GeneratorBannerLf()
 {
-    return u"/*\n"
-           u" * This file made with Brastow Tessarin\n"
-           u" * "_s
-        + CopyrightNotice()
-        + u"\n"
-          u" * "_s
-        + HelpPageAddress()
-        + u"\n"
-          u" */\n"
-          u"\n"_s;
+    return GeneratorBannerLines().join(u'\n') + u'\n';
 }

@@ -4,6 +4,7 @@
 #include "document/textlist.h"
 #include "generate/behaviourscript.h"
 #include "generate/markupscript.h"
+#include "generate/modern/modernprofile.h"
 #include "generate/previewpage.h"
 #include "generate/stylesheet.h"
 
@@ -46,6 +47,17 @@ ProfileFiles FilesOf(OutputProfile profile, const MenuDocument &document)
     switch (profile) {
     case OutputProfile::Classic:
         break;
+    case OutputProfile::Modern:
+        return {
+            [&document](const ByteChunkWriter &write) {
+                return write(ModernMarkupScriptBytes(document));
+            },
+            [](const ByteChunkWriter &write) { return write(ModernStyleSheetBytes()); },
+            [](const ByteChunkWriter &write) { return write(ModernBehaviourScriptBytes()); },
+            [&document](const QString &markup, const QString &style, const QString &behaviour) {
+                return Whole(ModernPreviewPageBytes(document, markup, style, behaviour));
+            },
+        };
     }
     return {
         [&document](const ByteChunkWriter &write) {
@@ -128,13 +140,15 @@ QString OutputProfileName(OutputProfile profile)
     switch (profile) {
     case OutputProfile::Classic:
         break;
+    case OutputProfile::Modern:
+        return u"modern"_s;
     }
     return u"classic"_s;
 }
 
 std::optional<OutputProfile> OutputProfileFromName(QStringView name)
 {
-    for (OutputProfile profile : {OutputProfile::Classic}) {
+    for (OutputProfile profile : {OutputProfile::Classic, OutputProfile::Modern}) {
         if (name == OutputProfileName(profile))
             return profile;
     }

@@ -15,9 +15,10 @@
 // Which set of web files is written.
 enum class OutputProfile {
     Classic, // Windows-1251, for pages without a doctype, written with document.write
+    Modern,  // UTF-8, for pages written today (generate/modern/modernprofile.h)
 };
 
-// "classic"; and back, nothing for an unknown name.
+// "classic", "modern"; and back, nothing for an unknown name.
 QString OutputProfileName(OutputProfile profile);
 std::optional<OutputProfile> OutputProfileFromName(QStringView name);
 

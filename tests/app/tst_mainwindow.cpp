@@ -90,6 +90,7 @@ void TestMainWindow::fileMenuItemsAndShortcuts()
         u"mnuFile_SaveAs Сохранить как... F12"_s,
         u"-"_s,
         u"mnuFile_CreateMenu Создать меню... F9"_s,
+        u"mnuFile_ModernProfile Современный формат веб-файлов "_s,
         u"mnuFile_Preview Просмотр в браузере F5"_s,
         u"-"_s,
         u"mnuFile_OnLineHelp Справка (online) F1"_s,

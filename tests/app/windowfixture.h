@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QTimer>
 #include <QtTest>
@@ -74,8 +75,10 @@ struct Window
     std::unique_ptr<TMain> main;
 
     // Answered by the script unless other dialogs (Qt's real ones) are given.
+    // Settings the window keeps go to a test location, never the user's.
     explicit Window(Dialogs *answering = nullptr)
-        : main(std::make_unique<TMain>(answering ? answering : &dialogs))
+        : main((QStandardPaths::setTestModeEnabled(true),
+                std::make_unique<TMain>(answering ? answering : &dialogs)))
     {
         main->show();
         main->activateWindow();

@@ -3,7 +3,7 @@
 // async scripts, several menus, a phone) and a page written for the classic
 // files.
 //
-// Needs: TESSARIN_MODERN_MENU (tests/generate's make_modern_menu),
+// Needs: TESSARIN_CLI (the tessarin-cli executable),
 // /usr/bin/chromium (or TESSARIN_CHROMIUM), and playwright-core and axe-core
 // in tests/browser/node_modules ("npm ci" there; tools/test does it). Any of
 // them missing fails the run. With TESSARIN_UPDATE_SCREENSHOT=1 the phone test
@@ -20,7 +20,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const maker = process.env.TESSARIN_MODERN_MENU;
+const cli = process.env.TESSARIN_CLI;
 const chromiumPath = process.env.TESSARIN_CHROMIUM || '/usr/bin/chromium';
 const docsDir = process.env.TESSARIN_DOCS_DIR || path.join(here, '..', '..', 'docs');
 
@@ -84,10 +84,13 @@ let baseUrl;
 // base.js, base.css, base-behaviour.js (and base.html). The one place that
 // knows which program writes them.
 function makeModernFiles(hmu, dir, base) {
+  const file = (suffix) => path.join(dir, base + suffix);
   try {
-    execFileSync(maker, [hmu, dir, base], { stdio: 'pipe' });
+    execFileSync(cli, ['generate', hmu, '--profile', 'modern', '--markup', file('.js'),
+      '--style', file('.css'), '--behaviour', file('-behaviour.js'), '--page', file('.html')],
+    { stdio: 'pipe' });
   } catch (error) {
-    throw new Error(`make_modern_menu failed: ${error.stderr || error.message}`);
+    throw new Error(`tessarin-cli failed: ${error.stderr || error.message}`);
   }
 }
 
@@ -269,8 +272,8 @@ function startServer(root) {
 }
 
 before(async () => {
-  assert.ok(maker, 'TESSARIN_MODERN_MENU is not set: run this test through CTest');
-  assert.ok(existsSync(maker), `make_modern_menu not found at ${maker}: build the project first`);
+  assert.ok(cli, 'TESSARIN_CLI is not set: run this test through CTest');
+  assert.ok(existsSync(cli), `tessarin-cli not found at ${cli}: build the project first`);
   assert.ok(existsSync(chromiumPath),
     `Chromium not found at ${chromiumPath}: install Debian's "chromium" package (tools/test does)`);
   try {
@@ -763,7 +766,7 @@ test('an opener that is no button is made keyboard-operable', async () => {
   });
 });
 
-// The page make_modern_menu writes beside the files.
+// The page tessarin-cli writes beside the files (--page).
 test('the preview page opens its menu', async () => {
   await withPage(async (page) => {
     await openPage(page, `${baseUrl}/contract/Menu1.html`);

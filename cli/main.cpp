@@ -41,8 +41,11 @@ int main(int argc, char *argv[])
         u"--page also writes a preview page that includes the three files by their\n"
         u"paths relative to it, as a starting point for a web page. The three files\n"
         u"are then always written: those not named go beside MENU.hmu."_s);
-    parser.addHelpOption();
-    parser.addVersionOption();
+    // Not addHelpOption(): its --help-all would list Qt's own options, which
+    // mean nothing here.
+    const QCommandLineOption help({u"h"_s, u"help"_s}, u"Displays this help."_s);
+    const QCommandLineOption version({u"v"_s, u"version"_s}, u"Displays version information."_s);
+    parser.addOptions({help, version});
     parser.addPositionalArgument(u"generate"_s, u"The command: generate."_s);
     parser.addPositionalArgument(u"MENU.hmu"_s, u"The menu file to read."_s);
     const QCommandLineOption markup(u"markup"_s, u"Write the markup script to FILE."_s, u"FILE"_s);
@@ -60,10 +63,21 @@ int main(int argc, char *argv[])
     QTextStream errors(stderr);
     if (!parser.parse(QCoreApplication::arguments()))
         return UsageError(parser, errors, parser.errorText());
-    if (parser.isSet(u"help"_s))
-        parser.showHelp(0);
-    if (parser.isSet(u"version"_s))
-        parser.showVersion();
+    if (parser.isSet(help)) {
+        QTextStream(stdout) << parser.helpText();
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        QTextStream(stdout) << QCoreApplication::applicationName() << u' '
+                            << QCoreApplication::applicationVersion() << Qt::endl;
+        return 0;
+    }
+    for (const QCommandLineOption *option : {&markup, &style, &behaviour, &page, &profile}) {
+        if (parser.values(*option).size() > 1)
+            return UsageError(parser, errors,
+                              u"--"_s + option->names().constFirst()
+                                  + u" is given more than once"_s);
+    }
 
     const QStringList arguments = parser.positionalArguments();
     if (arguments.isEmpty())

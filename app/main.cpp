@@ -2,12 +2,14 @@
 
 #include "dialogs.h"
 #include "fMain.h"
+#include "qttranslations.h"
 
 #include <QApplication>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QIcon>
+#include <QLocale>
 #include <QTextStream>
 
 #include <cstdio>
@@ -108,6 +110,7 @@ int main(int argc, char *argv[])
     }
 
     QApplication application(argc, argv);
+    InstallQtTranslations(QLocale());
     QString menuPath;
     if (const int code = CommandLine().Answer(QApplication::arguments(), &menuPath); code >= 0)
         return code;

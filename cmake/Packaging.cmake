@@ -25,8 +25,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Fonts whose metrics fit the window's captions, and the desktop's opener
-# for the help page and the browser preview.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-extra, xdg-utils")
+# for the help page and the browser preview, and Qt's texts in the user's language.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-extra, xdg-utils, qt6-translations-l10n")
 
 # The copyright file in Debian's machine-readable format, its holder and year
 # taken from the notice the programs show ("Copyright (C) 2026 Brastow").

@@ -5,7 +5,7 @@ set -euo pipefail
 
 # librsvg2-bin: rsvg-convert renders the icon (packaging/icons/tessarin.svg).
 TESSARIN_BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev librsvg2-bin)
-TESSARIN_TEST_PACKAGES=(xvfb xauth)
+TESSARIN_TEST_PACKAGES=(xvfb xauth qt6-translations-l10n)
 # Building and checking the Debian package (tools/check-package): lintian,
 # and man-db and groff-base to format the manual pages.
 TESSARIN_PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils shared-mime-info libxml2-utils lintian

@@ -1,4 +1,4 @@
-#include "../common/testsupport.h"
+#include "../common/goldens.h"
 
 #include "document/menufile.h"
 
@@ -11,18 +11,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+using testsupport::Golden;
 using testsupport::ReadFile;
 using testsupport::WriteFile;
 
 testsupport::ProcessRun RunCli(const QStringList &arguments, const QString &workingDir = QString())
 {
     return testsupport::RunProgram(QStringLiteral(TESSARIN_CLI), arguments, workingDir);
-}
-
-QByteArray Golden(const char *name)
-{
-    return ReadFile(QStringLiteral(TEST_DATA_DIR "/../../generate/data/")
-                    + QString::fromLatin1(name));
 }
 
 } // namespace
@@ -57,16 +52,16 @@ void TestCli::writesAllThreeBesideTheMenu()
     const testsupport::ProcessRun run = RunCli({u"generate"_s, menu});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QByteArray());
-    QCOMPARE(ReadFile(dir.filePath(u"Menu1.js"_s)), Golden("Menu1.js"));
-    QCOMPARE(ReadFile(dir.filePath(u"Menu1.css"_s)), Golden("Menu1.css"));
-    QCOMPARE(ReadFile(dir.filePath(u"Menu1-behaviour.js"_s)), Golden("Menu1-behaviour.js"));
+    QCOMPARE(ReadFile(dir.filePath(u"Menu1.js"_s)), Golden(u"Menu1.js"_s));
+    QCOMPARE(ReadFile(dir.filePath(u"Menu1.css"_s)), Golden(u"Menu1.css"_s));
+    QCOMPARE(ReadFile(dir.filePath(u"Menu1-behaviour.js"_s)), Golden(u"Menu1-behaviour.js"_s));
 
     // A relative menu path works from the current folder; a name without
     // ".hmu" keeps its whole name as the base.
     QVERIFY(QFile::copy(menu, dir.filePath(u"site.menu"_s)));
     QCOMPARE(RunCli({u"generate"_s, u"site.menu"_s}, dir.path()).exitCode, 0);
-    QCOMPARE(ReadFile(dir.filePath(u"site.menu.js"_s)), Golden("Menu1.js"));
-    QCOMPARE(ReadFile(dir.filePath(u"site.menu-behaviour.js"_s)), Golden("Menu1-behaviour.js"));
+    QCOMPARE(ReadFile(dir.filePath(u"site.menu.js"_s)), Golden(u"Menu1.js"_s));
+    QCOMPARE(ReadFile(dir.filePath(u"site.menu-behaviour.js"_s)), Golden(u"Menu1-behaviour.js"_s));
 }
 
 void TestCli::writesOnlyTheNamedFiles()
@@ -78,8 +73,8 @@ void TestCli::writesOnlyTheNamedFiles()
         {u"generate"_s, QStringLiteral(TEST_DATA_DIR "/Menu1.hmu"), u"--style"_s, style,
          u"--behaviour"_s, dir.filePath(u"b.js"_s)});
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(ReadFile(style), Golden("Menu1.css"));
-    QCOMPARE(ReadFile(dir.filePath(u"b.js"_s)), Golden("Menu1-behaviour.js"));
+    QCOMPARE(ReadFile(style), Golden(u"Menu1.css"_s));
+    QCOMPARE(ReadFile(dir.filePath(u"b.js"_s)), Golden(u"Menu1-behaviour.js"_s));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1); // no markup script
     QVERIFY(!QFileInfo::exists(QStringLiteral(TEST_DATA_DIR "/Menu1.js")));
 }
@@ -90,7 +85,7 @@ void TestCli::standardOutput()
                                                 QStringLiteral(TEST_DATA_DIR "/Menu1.hmu"),
                                                 u"--markup"_s, u"-"_s, u"--behaviour"_s, u"-"_s});
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out, Golden("Menu1.js") + Golden("Menu1-behaviour.js"));
+    QCOMPARE(run.out, Golden(u"Menu1.js"_s) + Golden(u"Menu1-behaviour.js"_s));
 }
 
 void TestCli::replacesExistingFiles()
@@ -139,8 +134,8 @@ void TestCli::stopsAtTheFirstFailedWrite()
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.err.contains(badStyle.toLocal8Bit()));
     QCOMPARE(run.err.count('\n'), 1);
-    QCOMPARE(ReadFile(markup), Golden("Menu1.js")); // written before: stays
-    QVERIFY(!QFileInfo::exists(behaviour));         // after: not attempted
+    QCOMPARE(ReadFile(markup), Golden(u"Menu1.js"_s)); // written before: stays
+    QVERIFY(!QFileInfo::exists(behaviour));            // after: not attempted
 }
 
 void TestCli::usageErrors_data()

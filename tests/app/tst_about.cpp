@@ -1,4 +1,6 @@
-// The About window, the online help command and web launching.
+// The About window and the two web addresses the program opens: the help
+// page (F1) and the web site (the About window's label). Handing an address
+// to the desktop is tested in tests/shell.
 
 #include "windowfixture.h"
 
@@ -6,7 +8,6 @@
 #include "generate/banner.h"
 #include "shell/shelllaunch.h"
 
-#include <QDesktopServices>
 #include <QLabel>
 #include <QUrl>
 
@@ -14,19 +15,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Receives what the desktop would open.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
+// Closes the modal About window in one of the ways a user can.
+using CloseAction = std::function<void(QWidget *modal)>;
 
-public:
-    QList<QUrl> urls;
-
-public slots:
-    void open(const QUrl &url) { urls << url; }
-};
+// Opens an address the way a user does, in the main window w with the About
+// window about; gives the address that should open.
+using OpenAction = std::function<QString(Window &w, TAbout &about)>;
 
 } // namespace
+
+Q_DECLARE_METATYPE(CloseAction)
+Q_DECLARE_METATYPE(OpenAction)
 
 class TestAbout : public QObject
 {
@@ -41,7 +40,6 @@ private slots:
     void aboutWindowCloses();
     void webLaunches_data();
     void webLaunches();
-    void shellOpenHandsTheAddressToTheDesktop();
 
 private:
     QStringList launched;
@@ -96,16 +94,19 @@ void TestAbout::aboutWindowLooks()
 // Esc and Enter close it as "OK" does; opened again it is the same window.
 void TestAbout::aboutWindowCloses_data()
 {
-    QTest::addColumn<QString>("how");
-    QTest::newRow("Esc") << u"esc"_s;
-    QTest::newRow("Enter") << u"enter"_s;
-    QTest::newRow("keypad Enter") << u"keypad"_s;
-    QTest::newRow("click OK") << u"click"_s;
+    QTest::addColumn<CloseAction>("how");
+    QTest::newRow("Esc") << CloseAction([](QWidget *m) { QTest::keyClick(m, Qt::Key_Escape); });
+    QTest::newRow("Enter") << CloseAction([](QWidget *m) { QTest::keyClick(m, Qt::Key_Return); });
+    QTest::newRow("keypad Enter") << CloseAction(
+        [](QWidget *m) { QTest::keyClick(m, Qt::Key_Enter, Qt::KeypadModifier); });
+    QTest::newRow("click OK") << CloseAction([](QWidget *m) {
+        QTest::mouseClick(m->findChild<QPushButton *>(u"btn_Close"_s), Qt::LeftButton);
+    });
 }
 
 void TestAbout::aboutWindowCloses()
 {
-    QFETCH(QString, how);
+    QFETCH(CloseAction, how);
     Window w;
     TAbout about(&w.dialogs, w.main.get());
     w.main->SetAbout(&about);
@@ -113,14 +114,7 @@ void TestAbout::aboutWindowCloses()
     QList<QWidget *> shown;
     const auto close = [&](QWidget *modal) {
         shown << modal;
-        if (how == u"esc"_s)
-            QTest::keyClick(modal, Qt::Key_Escape);
-        else if (how == u"enter"_s)
-            QTest::keyClick(modal, Qt::Key_Return);
-        else if (how == u"keypad"_s)
-            QTest::keyClick(modal, Qt::Key_Enter, Qt::KeypadModifier);
-        else
-            QTest::mouseClick(modal->findChild<QPushButton *>(u"btn_Close"_s), Qt::LeftButton);
+        how(modal);
     };
     ModalScript script({close, close});
     w.action(u"mnuFile_About"_s)->trigger();
@@ -135,48 +129,37 @@ void TestAbout::aboutWindowCloses()
 // that fails shows the message, a line break and the address.
 void TestAbout::webLaunches_data()
 {
-    QTest::addColumn<QString>("what");
+    QTest::addColumn<OpenAction>("open");
     QTest::addColumn<bool>("works");
-    QTest::newRow("help page") << u"F1"_s << true;
-    QTest::newRow("help page, no browser") << u"F1"_s << false;
-    QTest::newRow("web site") << u"label"_s << true;
-    QTest::newRow("web site, no browser") << u"label"_s << false;
+
+    const OpenAction help = [](Window &w, TAbout &) {
+        w.press(Qt::Key_F1);
+        return HelpPageAddress();
+    };
+    const OpenAction site = [](Window &, TAbout &about) {
+        auto *label = about.findChild<QLabel *>(u"l_WebSite"_s);
+        QTest::mouseClick(label, Qt::LeftButton);
+        return label->text();
+    };
+    QTest::newRow("help page") << help << true;
+    QTest::newRow("help page, no browser") << help << false;
+    QTest::newRow("web site") << site << true;
+    QTest::newRow("web site, no browser") << site << false;
 }
 
 void TestAbout::webLaunches()
 {
-    QFETCH(QString, what);
+    QFETCH(OpenAction, open);
     QFETCH(bool, works);
     launchWorks = works;
 
     Window w;
     TAbout about(&w.dialogs, w.main.get());
-    QString address;
-    if (what == u"F1"_s) {
-        address = HelpPageAddress();
-        w.press(Qt::Key_F1);
-    } else {
-        auto *site = about.findChild<QLabel *>(u"l_WebSite"_s);
-        address = site->text();
-        QTest::mouseClick(site, Qt::LeftButton);
-    }
+    const QString address = open(w, about);
     QCOMPARE(launched, QStringList{address});
     QCOMPARE(w.dialogs.errors,
              works ? QStringList{}
                    : QStringList{u"Невозможно загрузить Web-ресурс\r\n"_s + address});
-}
-
-void TestAbout::shellOpenHandsTheAddressToTheDesktop()
-{
-    SetUrlLauncher({});
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler(u"http"_s, &catcher, "open");
-    const QString address = u"http://tessarin.example/help/?page=1#top"_s;
-    const bool opened = ShellOpen(address);
-    QDesktopServices::unsetUrlHandler(u"http"_s);
-    QVERIFY(opened);
-    QCOMPARE(catcher.urls.size(), 1);
-    QCOMPARE(catcher.urls.first().toString(), address);
 }
 
 QTEST_MAIN(TestAbout)

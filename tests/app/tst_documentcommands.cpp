@@ -25,10 +25,77 @@ MenuDocument Loaded(const QString &path)
 
 MenuDocument Document(const QString &name, const QStringList &elements = {})
 {
-    MenuDocument document;
-    document.NAME_ID = name;
-    document.elements = elements;
-    return document;
+    return testsupport::Doc(name, u"0"_s, u"0"_s, elements);
+}
+
+// What ChangeAndScriptAnswers leaves in the window.
+MenuDocument Changed()
+{
+    return Document(u"Menu1X"_s, {u"A   {a}"_s});
+}
+
+// The rows of the prompt tests: the answer to the prompt and, after "Yes",
+// to the Save As dialog: confirmed, cancelled or confirmed on a place that
+// cannot be written.
+void PromptRows()
+{
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<QStringList>("saveAs"); // the Save As answers: "" cancels
+    QTest::addColumn<bool>("goesOn");        // the command goes on
+    QTest::addColumn<QString>("savedTo");    // "" nothing saved
+    QTest::addColumn<QString>("failedTo");   // "" no failure
+
+    QTest::newRow("yes, saved") << QMessageBox::Yes << QStringList{u"changed.hmu"_s} << true
+                                << u"changed.hmu"_s << QString();
+    QTest::newRow("yes, save as cancelled")
+        << QMessageBox::Yes << QStringList{QString()} << false << QString() << QString();
+    QTest::newRow("yes, save failed") << QMessageBox::Yes << QStringList{u"none/changed.hmu"_s}
+                                      << false << QString() << u"none/changed.hmu"_s;
+    QTest::newRow("no") << QMessageBox::No << QStringList() << true << QString() << QString();
+    QTest::newRow("cancel") << QMessageBox::Cancel << QStringList() << false << QString()
+                            << QString();
+}
+
+// Adds an element and changes the name, then scripts the current row's
+// answers to the prompt and the Save As dialog.
+void ChangeAndScriptAnswers(Window &w, const QTemporaryDir &dir)
+{
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(QStringList, saveAs);
+    w.addElement(u"A"_s, u"a"_s);
+    QTest::keyClicks(w.edit(u"t_MenuNAME_ID"_s), u"X"_s);
+    QVERIFY(w.main->IsModified());
+    w.dialogs.confirmAnswers = {answer};
+    for (const QString &name : saveAs)
+        w.dialogs.fileAnswers << (name.isEmpty() ? QString() : dir.filePath(name));
+}
+
+// The prompt came once, every dialog scripted came, and the document was
+// saved or its failure reported as the row says.
+void CheckPromptAndSave(const Window &w, const QTemporaryDir &dir)
+{
+    QFETCH(QString, savedTo);
+    QFETCH(QString, failedTo);
+    QCOMPARE(w.dialogs.questions, QStringList{SaveChanges});
+    QCOMPARE(w.dialogs.fileAnswers, QStringList{});
+    QCOMPARE(QFile::exists(dir.filePath(u"changed.hmu"_s)), !savedTo.isEmpty());
+    if (!savedTo.isEmpty())
+        QCOMPARE(Loaded(dir.filePath(savedTo)), Changed());
+    QCOMPARE(w.dialogs.errors,
+             failedTo.isEmpty()
+                 ? QStringList{}
+                 : QStringList{u"Невозможно сохранить файл\r\n"_s + dir.filePath(failedTo)});
+}
+
+// The window shows document, with Modified as given; a command that went on
+// leaves no document path.
+void CheckShown(const Window &w, const MenuDocument &document, bool goneOn)
+{
+    QCOMPARE(w.edit(u"t_MenuNAME_ID"_s)->text(), document.NAME_ID);
+    QCOMPARE(w.rows(), document.elements);
+    QCOMPARE(w.main->IsModified(), !goneOn);
+    if (goneOn)
+        QCOMPARE(w.main->DocumentPath(), QString());
 }
 
 } // namespace
@@ -39,8 +106,12 @@ class TestDocumentCommands : public QObject
 
 private slots:
 
-    void promptGuardsUnsavedChanges_data();
-    void promptGuardsUnsavedChanges();
+    void promptGuardsNew_data() { PromptRows(); }
+    void promptGuardsNew();
+    void promptGuardsOpen_data() { PromptRows(); }
+    void promptGuardsOpen();
+    void promptGuardsClose_data() { PromptRows(); }
+    void promptGuardsClose();
     void saveAsThenOpenThenSave();
     void openReplacesTheDocument();
     void changesToTheEntryEditsNeverPrompt();
@@ -51,91 +122,50 @@ private slots:
     void realDocumentDialogsAndConfirmBox();
 };
 
-// Each of New, Open and closing, with unsaved changes, for every answer to
-// the prompt and, after "Yes", the Save As dialog confirmed, cancelled or
-// confirmed on a place that cannot be written.
-void TestDocumentCommands::promptGuardsUnsavedChanges_data()
+// New, Open and closing with unsaved changes, for every answer to the
+// prompt (PromptRows).
+void TestDocumentCommands::promptGuardsNew()
 {
-    QTest::addColumn<QString>("command");
-    QTest::addColumn<QMessageBox::StandardButton>("answer");
-    QTest::addColumn<QString>("saveAs"); // "save", "cancel", "fail" or "" (not asked)
-    QTest::addColumn<bool>("goesOn");
-    QTest::addColumn<bool>("saved");
+    QFETCH(bool, goesOn);
+    QTemporaryDir dir;
+    Window w;
+    ChangeAndScriptAnswers(w, dir);
 
-    for (const QString &command : {u"new"_s, u"open"_s, u"close"_s}) {
-        const QByteArray name = command.toLatin1();
-        QTest::addRow("%s, yes, saved", name.constData())
-            << command << QMessageBox::Yes << u"save"_s << true << true;
-        QTest::addRow("%s, yes, save as cancelled", name.constData())
-            << command << QMessageBox::Yes << u"cancel"_s << false << false;
-        QTest::addRow("%s, yes, save failed", name.constData())
-            << command << QMessageBox::Yes << u"fail"_s << false << false;
-        QTest::addRow("%s, no", name.constData())
-            << command << QMessageBox::No << QString() << true << false;
-        QTest::addRow("%s, cancel", name.constData())
-            << command << QMessageBox::Cancel << QString() << false << false;
-    }
+    w.action(u"mnuFile_New"_s)->trigger();
+
+    CheckPromptAndSave(w, dir);
+    CheckShown(w, goesOn ? DefaultMenuDocument() : Changed(), goesOn);
 }
 
-void TestDocumentCommands::promptGuardsUnsavedChanges()
+void TestDocumentCommands::promptGuardsOpen()
 {
-    QFETCH(QString, command);
-    QFETCH(QMessageBox::StandardButton, answer);
-    QFETCH(QString, saveAs);
     QFETCH(bool, goesOn);
-    QFETCH(bool, saved);
-
     QTemporaryDir dir;
-    const QString other = dir.filePath(u"other.hmu"_s);
-    QVERIFY(SaveMenuFile(other, Document(u"Other"_s, {u"B   {b}"_s})));
-    const QString target = saveAs == u"fail"_s ? dir.filePath(u"none/changed.hmu"_s)
-                                               : dir.filePath(u"changed.hmu"_s);
-
+    const MenuDocument other = Document(u"Other"_s, {u"B   {b}"_s});
+    QVERIFY(SaveMenuFile(dir.filePath(u"other.hmu"_s), other));
     Window w;
-    w.addElement(u"A"_s, u"a"_s);
-    QTest::keyClicks(w.edit(u"t_MenuNAME_ID"_s), u"X"_s);
-    QVERIFY(w.main->IsModified());
+    ChangeAndScriptAnswers(w, dir);
+    if (goesOn)
+        w.dialogs.fileAnswers << dir.filePath(u"other.hmu"_s); // the open dialog
 
-    w.dialogs.confirmAnswers = {answer};
-    if (!saveAs.isEmpty())
-        w.dialogs.fileAnswers << (saveAs == u"cancel"_s ? QString() : target);
-    if (command == u"open"_s && goesOn)
-        w.dialogs.fileAnswers << other;
+    w.press(QKeyCombination(Qt::ControlModifier, Qt::Key_O));
 
-    if (command == u"new"_s)
-        w.action(u"mnuFile_New"_s)->trigger();
-    else if (command == u"open"_s)
-        w.press(QKeyCombination(Qt::ControlModifier, Qt::Key_O));
-    else
-        w.main->close();
+    CheckPromptAndSave(w, dir);
+    CheckShown(w, goesOn ? other : Changed(), goesOn);
+}
 
-    QCOMPARE(w.dialogs.questions, QStringList{SaveChanges});
-    QCOMPARE(w.dialogs.fileAnswers, QStringList{}); // every dialog expected came
-    QCOMPARE(QFile::exists(target), saved);
-    if (saved)
-        QCOMPARE(Loaded(target), Document(u"Menu1X"_s, {u"A   {a}"_s}));
-    QCOMPARE(w.dialogs.errors,
-             saveAs == u"fail"_s ? QStringList{u"Невозможно сохранить файл\r\n"_s + target}
-                                 : QStringList{});
+void TestDocumentCommands::promptGuardsClose()
+{
+    QFETCH(bool, goesOn);
+    QTemporaryDir dir;
+    Window w;
+    ChangeAndScriptAnswers(w, dir);
 
-    if (command == u"close"_s) {
-        QCOMPARE(w.main->isVisible(), !goesOn);
-        if (!goesOn)
-            QVERIFY(w.main->IsModified());
-        return;
-    }
-    if (!goesOn) {
-        QCOMPARE(w.edit(u"t_MenuNAME_ID"_s)->text(), u"Menu1X"_s);
-        QCOMPARE(w.rows(), QStringList{u"A   {a}"_s});
-        QVERIFY(w.main->IsModified());
-        return;
-    }
-    const MenuDocument expected = command == u"new"_s ? DefaultMenuDocument()
-                                                      : Document(u"Other"_s, {u"B   {b}"_s});
-    QCOMPARE(w.edit(u"t_MenuNAME_ID"_s)->text(), expected.NAME_ID);
-    QCOMPARE(w.rows(), expected.elements);
-    QVERIFY(!w.main->IsModified());
-    QCOMPARE(w.main->DocumentPath(), QString());
+    w.main->close();
+
+    CheckPromptAndSave(w, dir);
+    QCOMPARE(w.main->isVisible(), !goesOn);
+    QVERIFY(goesOn || w.main->IsModified());
 }
 
 // Save As to A, Open B, Ctrl+S: the Save As dialog opens and A is not
@@ -166,7 +196,7 @@ void TestDocumentCommands::saveAsThenOpenThenSave()
     QCOMPARE(w.dialogs.fileRequests.size(), 1);
     QCOMPARE(Loaded(a).NAME_ID, u"Menu112"_s);
     QVERIFY(!w.main->IsModified());
-    const QByteArray savedA = FileBytes(a);
+    const QByteArray savedA = ReadFile(a);
 
     w.dialogs.fileAnswers = {b};
     w.press(QKeyCombination(Qt::ControlModifier, Qt::Key_O));
@@ -183,7 +213,7 @@ void TestDocumentCommands::saveAsThenOpenThenSave()
     QCOMPARE(w.dialogs.fileRequests.size(), 3);
     QCOMPARE(w.dialogs.fileRequests.at(2).Kind, FileDialog::Save);
     QCOMPARE(w.dialogs.fileRequests.at(2).FileName, QString());
-    QCOMPARE(FileBytes(a), savedA);
+    QCOMPARE(ReadFile(a), savedA);
     QVERIFY(w.main->IsModified());
 
     // "No" drops the changes as far as Modified goes, even when the open

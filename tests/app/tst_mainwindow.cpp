@@ -16,6 +16,19 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// What a row does to the window, to one of its edits or puts into one.
+using ListAction = std::function<void(Window &w)>;
+using EditAction = std::function<void(QLineEdit *edit)>;
+using TextAction = std::function<void(QLineEdit *edit, const QString &text)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(ListAction)
+Q_DECLARE_METATYPE(EditAction)
+Q_DECLARE_METATYPE(TextAction)
+
 class TestMainWindow : public QObject
 {
     Q_OBJECT
@@ -136,9 +149,9 @@ void TestMainWindow::typicalRoad()
 
     MenuDocument expected;
     expected.elements = {u"Home   {index.html}"_s};
-    QCOMPARE(FileBytes(markup), TextListBytes(MenuMarkupScript(expected)));
-    QCOMPARE(FileBytes(style), TextListBytes(MenuStyleSheet()));
-    QCOMPARE(FileBytes(behaviour), TextListBytes(MenuBehaviourScript(u"Menu1"_s)));
+    QCOMPARE(ReadFile(markup), TextListBytes(MenuMarkupScript(expected)));
+    QCOMPARE(ReadFile(style), TextListBytes(MenuStyleSheet()));
+    QCOMPARE(ReadFile(behaviour), TextListBytes(MenuBehaviourScript(u"Menu1"_s)));
 
     QCOMPARE(w.dialogs.fileRequests.size(), 3);
     const struct
@@ -165,8 +178,9 @@ void TestMainWindow::typicalRoad()
 
 // Each row: the list (built with "Добавить"), the row the user clicks (-1:
 // none), what stands in the edits when the button is pressed, the button;
-// then the list, the selection and Modified afterwards. The edits must keep
-// their texts: no program change of the list may run the pick.
+// then the list, the selection and Modified afterwards, and a button that,
+// pressed once more, must then do nothing. The edits must keep their texts:
+// no program change of the list may run the pick.
 void TestMainWindow::elementCommands_data()
 {
     QTest::addColumn<QStringList>("captions");
@@ -177,44 +191,50 @@ void TestMainWindow::elementCommands_data()
     QTest::addColumn<QStringList>("rowsAfter");
     QTest::addColumn<int>("selectedAfter");
     QTest::addColumn<bool>("modified");
+    QTest::addColumn<QString>("again"); // pressed once more: must do nothing
 
     const QStringList abc = {u"A"_s, u"B"_s, u"C"_s};
     const QString a = u"A   {a}"_s, b = u"B   {b}"_s, c = u"C   {c}"_s;
 
-    QTest::newRow("add keeps the selection") << abc << 1 << u"D"_s << u"d"_s << u"btn_Add"_s
-                                             << QStringList{a, b, c, u"D   {d}"_s} << 1 << true;
-    QTest::newRow("add empty element") << QStringList{} << -1 << QString() << QString()
-                                       << u"btn_Add"_s << QStringList{u"   {}"_s} << -1 << true;
+    QTest::newRow("add keeps the selection")
+        << abc << 1 << u"D"_s << u"d"_s << u"btn_Add"_s << QStringList{a, b, c, u"D   {d}"_s} << 1
+        << true << QString();
+    QTest::newRow("add empty element")
+        << QStringList{} << -1 << QString() << QString() << u"btn_Add"_s << QStringList{u"   {}"_s}
+        << -1 << true << QString();
     QTest::newRow("add duplicate") << QStringList{u"A"_s} << -1 << u"A"_s << u"a"_s << u"btn_Add"_s
-                                   << QStringList{a, a} << -1 << true;
-    QTest::newRow("modify selected") << abc << 1 << u"Start"_s << u"start.html"_s << u"btn_Modify"_s
-                                     << QStringList{a, u"Start   {start.html}"_s, c} << 1 << true;
-    QTest::newRow("modify unselected") << abc << -1 << u"Start"_s << u"start.html"_s
-                                       << u"btn_Modify"_s << QStringList{a, b, c} << -1 << false;
+                                   << QStringList{a, a} << -1 << true << QString();
+    QTest::newRow("modify selected")
+        << abc << 1 << u"Start"_s << u"start.html"_s << u"btn_Modify"_s
+        << QStringList{a, u"Start   {start.html}"_s, c} << 1 << true << QString();
+    QTest::newRow("modify unselected")
+        << abc << -1 << u"Start"_s << u"start.html"_s << u"btn_Modify"_s << QStringList{a, b, c}
+        << -1 << false << u"btn_Modify"_s;
     QTest::newRow("up second") << abc << 1 << u"x"_s << u"y"_s << u"btn_Upper"_s
-                               << QStringList{b, a, c} << -1 << true;
+                               << QStringList{b, a, c} << -1 << true << u"btn_Upper"_s;
     QTest::newRow("up last") << abc << 2 << u"x"_s << u"y"_s << u"btn_Upper"_s
-                             << QStringList{a, c, b} << -1 << true;
+                             << QStringList{a, c, b} << -1 << true << u"btn_Upper"_s;
     QTest::newRow("up first") << abc << 0 << u"x"_s << u"y"_s << u"btn_Upper"_s
-                              << QStringList{a, b, c} << 0 << false;
-    QTest::newRow("up unselected")
-        << abc << -1 << u"x"_s << u"y"_s << u"btn_Upper"_s << QStringList{a, b, c} << -1 << false;
+                              << QStringList{a, b, c} << 0 << false << QString();
+    QTest::newRow("up unselected") << abc << -1 << u"x"_s << u"y"_s << u"btn_Upper"_s
+                                   << QStringList{a, b, c} << -1 << false << u"btn_Upper"_s;
     QTest::newRow("up empty list") << QStringList{} << -1 << u"x"_s << u"y"_s << u"btn_Upper"_s
-                                   << QStringList{} << -1 << false;
+                                   << QStringList{} << -1 << false << u"btn_Upper"_s;
     QTest::newRow("down first") << abc << 0 << u"x"_s << u"y"_s << u"btn_Downer"_s
-                                << QStringList{b, a, c} << -1 << true;
+                                << QStringList{b, a, c} << -1 << true << u"btn_Downer"_s;
     QTest::newRow("down last") << abc << 2 << u"x"_s << u"y"_s << u"btn_Downer"_s
-                               << QStringList{a, b, c} << 2 << false;
-    QTest::newRow("down unselected")
-        << abc << -1 << u"x"_s << u"y"_s << u"btn_Downer"_s << QStringList{a, b, c} << -1 << false;
-    QTest::newRow("delete middle")
-        << abc << 1 << u"x"_s << u"y"_s << u"btn_Delete"_s << QStringList{a, c} << -1 << true;
+                               << QStringList{a, b, c} << 2 << false << QString();
+    QTest::newRow("down unselected") << abc << -1 << u"x"_s << u"y"_s << u"btn_Downer"_s
+                                     << QStringList{a, b, c} << -1 << false << u"btn_Downer"_s;
+    QTest::newRow("delete middle") << abc << 1 << u"x"_s << u"y"_s << u"btn_Delete"_s
+                                   << QStringList{a, c} << -1 << true << u"btn_Upper"_s;
     QTest::newRow("delete last") << abc << 2 << u"x"_s << u"y"_s << u"btn_Delete"_s
-                                 << QStringList{a, b} << -1 << true;
-    QTest::newRow("delete only row") << QStringList{u"A"_s} << 0 << u"x"_s << u"y"_s
-                                     << u"btn_Delete"_s << QStringList{} << -1 << true;
-    QTest::newRow("delete unselected")
-        << abc << -1 << u"x"_s << u"y"_s << u"btn_Delete"_s << QStringList{a, b, c} << -1 << true;
+                                 << QStringList{a, b} << -1 << true << u"btn_Upper"_s;
+    QTest::newRow("delete only row")
+        << QStringList{u"A"_s} << 0 << u"x"_s << u"y"_s << u"btn_Delete"_s << QStringList{} << -1
+        << true << u"btn_Upper"_s;
+    QTest::newRow("delete unselected") << abc << -1 << u"x"_s << u"y"_s << u"btn_Delete"_s
+                                       << QStringList{a, b, c} << -1 << true << u"btn_Upper"_s;
 }
 
 void TestMainWindow::elementCommands()
@@ -227,6 +247,7 @@ void TestMainWindow::elementCommands()
     QFETCH(QStringList, rowsAfter);
     QFETCH(int, selectedAfter);
     QFETCH(bool, modified);
+    QFETCH(QString, again);
 
     Window w;
     for (const QString &name : captions)
@@ -248,9 +269,9 @@ void TestMainWindow::elementCommands()
 
     // A moved or deleted row leaves nothing selected: pressing again does
     // nothing until the user picks a row.
-    if (selectedAfter < 0 && button != u"btn_Add"_s) {
+    if (!again.isEmpty()) {
         w.main->SetModified(false);
-        w.click(button == u"btn_Delete"_s ? u"btn_Upper"_s : button);
+        w.click(again);
         QCOMPARE(w.rows(), rowsAfter);
         QVERIFY(!w.main->IsModified());
     }
@@ -258,19 +279,34 @@ void TestMainWindow::elementCommands()
 
 void TestMainWindow::userSelectionPicksTheElement_data()
 {
-    QTest::addColumn<QString>("how");
+    QTest::addColumn<ListAction>("select");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("link");
 
-    QTest::newRow("mouse") << u"click 1"_s << u"News"_s << u"news.html"_s;
-    QTest::newRow("arrow key") << u"down"_s << u"News"_s << u"news.html"_s;
-    QTest::newRow("page key") << u"pagedown"_s << u"Contacts"_s << u"contacts.html"_s;
-    QTest::newRow("type-ahead") << u"type C"_s << u"Contacts"_s << u"contacts.html"_s;
+    // Each key starts from the first row, picked with the mouse.
+    const auto fromFirstRow = [](std::function<void(QListView *)> key) {
+        return ListAction([key](Window &w) {
+            w.clickRow(0);
+            QCOMPARE(w.edit(u"t_Menu"_s)->text(), u"Home"_s);
+            key(w.list());
+        });
+    };
+    QTest::newRow("mouse") << ListAction([](Window &w) { w.clickRow(1); }) << u"News"_s
+                           << u"news.html"_s;
+    QTest::newRow("arrow key") << fromFirstRow([](QListView *list) {
+        QTest::keyClick(list, Qt::Key_Down);
+    }) << u"News"_s << u"news.html"_s;
+    QTest::newRow("page key") << fromFirstRow([](QListView *list) {
+        QTest::keyClick(list, Qt::Key_PageDown);
+    }) << u"Contacts"_s << u"contacts.html"_s;
+    QTest::newRow("type-ahead") << fromFirstRow([](QListView *list) {
+        QTest::keyClicks(list, u"C"_s);
+    }) << u"Contacts"_s << u"contacts.html"_s;
 }
 
 void TestMainWindow::userSelectionPicksTheElement()
 {
-    QFETCH(QString, how);
+    QFETCH(ListAction, select);
     QFETCH(QString, caption);
     QFETCH(QString, link);
 
@@ -282,18 +318,7 @@ void TestMainWindow::userSelectionPicksTheElement()
     w.edit(u"t_Link"_s)->clear();
     w.main->SetModified(false);
 
-    if (how == u"click 1"_s) {
-        w.clickRow(1);
-    } else {
-        w.clickRow(0);
-        QCOMPARE(w.edit(u"t_Menu"_s)->text(), u"Home"_s);
-        if (how == u"down"_s)
-            QTest::keyClick(w.list(), Qt::Key_Down);
-        else if (how == u"pagedown"_s)
-            QTest::keyClick(w.list(), Qt::Key_PageDown);
-        else
-            QTest::keyClicks(w.list(), u"C"_s);
-    }
+    select(w);
     QCOMPARE(w.edit(u"t_Menu"_s)->text(), caption);
     QCOMPARE(w.edit(u"t_Link"_s)->text(), link);
     QVERIFY(!w.main->IsModified());
@@ -302,37 +327,38 @@ void TestMainWindow::userSelectionPicksTheElement()
 void TestMainWindow::headerEditsMarkModified_data()
 {
     QTest::addColumn<QString>("editName");
-    QTest::addColumn<QString>("change");
+    QTest::addColumn<EditAction>("change");
     QTest::addColumn<bool>("modified");
 
+    const EditAction type = [](QLineEdit *edit) { QTest::keyClick(edit, Qt::Key_X); };
+    const EditAction setNew = [](QLineEdit *edit) { edit->setText(edit->text() + u"1"_s); };
+    const EditAction setSame = [](QLineEdit *edit) { edit->setText(edit->text()); };
     for (const QString &header : {u"t_MenuNAME_ID"_s, u"t_LEFT"_s, u"t_TOP"_s}) {
         const QByteArray name = header.toLatin1();
-        QTest::addRow("%s first keystroke", name.constData()) << header << u"type"_s << true;
-        QTest::addRow("%s set to new text", name.constData()) << header << u"set new"_s << true;
-        QTest::addRow("%s set to same text", name.constData()) << header << u"set same"_s << false;
+        QTest::addRow("%s first keystroke", name.constData()) << header << type << true;
+        QTest::addRow("%s set to new text", name.constData()) << header << setNew << true;
+        QTest::addRow("%s set to same text", name.constData()) << header << setSame << false;
     }
-    QTest::newRow("t_Menu typed") << u"t_Menu"_s << u"type"_s << false;
-    QTest::newRow("t_Link typed") << u"t_Link"_s << u"type"_s << false;
+    QTest::newRow("t_Menu typed") << u"t_Menu"_s << type << false;
+    QTest::newRow("t_Link typed") << u"t_Link"_s << type << false;
 }
 
+// Every change of a header edit, and only a change, marks the document
+// modified; the entry edits never do.
 void TestMainWindow::headerEditsMarkModified()
 {
     QFETCH(QString, editName);
-    QFETCH(QString, change);
+    QFETCH(EditAction, change);
     QFETCH(bool, modified);
 
     Window w;
     QLineEdit *edit = w.edit(editName);
+    const QString before = edit->text();
     QSignalSpy changes(edit, &QLineEdit::textChanged);
     QVERIFY(!w.main->IsModified());
-    if (change == u"type"_s)
-        QTest::keyClick(edit, Qt::Key_X);
-    else if (change == u"set new"_s)
-        edit->setText(edit->text() + u"1"_s);
-    else
-        edit->setText(edit->text());
+    change(edit);
     QCOMPARE(w.main->IsModified(), modified);
-    QCOMPARE(changes.size(), change == u"set same"_s ? 0 : 1);
+    QCOMPARE(changes.size(), edit->text() == before ? 0 : 1);
 }
 
 namespace {
@@ -344,6 +370,17 @@ void Paste(QLineEdit *edit, const QString &text)
     QCOMPARE(QGuiApplication::clipboard()->text(), text);
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+}
+
+void PasteOverTheBlank(QLineEdit *edit, const QString &text)
+{
+    edit->setSelection(1, 1);
+    Paste(edit, text);
+}
+
+void SetText(QLineEdit *edit, const QString &text)
+{
+    edit->setText(text);
 }
 
 // "ab|cd": the text "abcd" with the cursor after "ab".
@@ -371,41 +408,39 @@ void TestMainWindow::editsStaySingleLine_data()
 {
     QTest::addColumn<QString>("editName");
     QTest::addColumn<QString>("before");
-    QTest::addColumn<bool>("paste"); // else setText
+    QTest::addColumn<TextAction>("put");
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("after");
 
     QTest::newRow("paste two lines (CR LF)")
-        << u"t_Menu"_s << u"|"_s << true << u"Home\r\nNews"_s << u"Home News|"_s;
+        << u"t_Menu"_s << u"|"_s << TextAction(Paste) << u"Home\r\nNews"_s << u"Home News|"_s;
     QTest::newRow("paste a copied line")
-        << u"t_Link"_s << u"|"_s << true << u"index.html\n"_s << u"index.html|"_s;
+        << u"t_Link"_s << u"|"_s << TextAction(Paste) << u"index.html\n"_s << u"index.html|"_s;
     QTest::newRow("paste inside the text")
-        << u"t_MenuNAME_ID"_s << u"ab|cd"_s << true << u"x\ry"_s << u"abx y|cd"_s;
+        << u"t_MenuNAME_ID"_s << u"ab|cd"_s << TextAction(Paste) << u"x\ry"_s << u"abx y|cd"_s;
     QTest::newRow("paste NUL and controls, tab kept")
-        << u"t_LEFT"_s << u"1|"_s << true << u"2\u00003\t4\u0001\u001b5"_s << u"123\t45|"_s;
-    QTest::newRow("set lines of every kind")
-        << u"t_TOP"_s << u"|"_s << false << u"\r\n1\r2\n\n3\u20284\r\n"_s << u"1 2  3 4|"_s;
+        << u"t_LEFT"_s << u"1|"_s << TextAction(Paste) << u"2\u00003\t4\u0001\u001b5"_s
+        << u"123\t45|"_s;
+    QTest::newRow("set lines of every kind") << u"t_TOP"_s << u"|"_s << TextAction(SetText)
+                                             << u"\r\n1\r2\n\n3\u20284\r\n"_s << u"1 2  3 4|"_s;
     QTest::newRow("set a NUL, which would end the file's text")
-        << u"t_Link"_s << u"|"_s << false << u"a\u0000b"_s << u"ab|"_s;
+        << u"t_Link"_s << u"|"_s << TextAction(SetText) << u"a\u0000b"_s << u"ab|"_s;
     QTest::newRow("set a name with a line break")
-        << u"t_MenuNAME_ID"_s << u"|"_s << false << u"Top\nMenu"_s << u"Top Menu|"_s;
+        << u"t_MenuNAME_ID"_s << u"|"_s << TextAction(SetText) << u"Top\nMenu"_s << u"Top Menu|"_s;
 }
 
 void TestMainWindow::editsStaySingleLine()
 {
     QFETCH(QString, editName);
     QFETCH(QString, before);
-    QFETCH(bool, paste);
+    QFETCH(TextAction, put);
     QFETCH(QString, input);
     QFETCH(QString, after);
 
     Window w;
     QLineEdit *edit = w.edit(editName);
     SetTextAndCursor(edit, before);
-    if (paste)
-        Paste(edit, input);
-    else
-        edit->setText(input);
+    put(edit, input);
     QCOMPARE(TextAndCursor(edit), after);
 }
 
@@ -413,22 +448,28 @@ void TestMainWindow::editsStaySingleLine()
 // what it already holds is no change.
 void TestMainWindow::headerChangeIgnoresWhatTheEditDrops_data()
 {
-    QTest::addColumn<bool>("paste"); // over the blank; else setText
+    QTest::addColumn<TextAction>("put");
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("after");
     QTest::addColumn<bool>("modified");
 
-    QTest::newRow("set a line break for the blank") << false << u"a\r\nb"_s << u"a b"_s << false;
-    QTest::newRow("set a NUL at the end") << false << u"a b\u0000"_s << u"a b"_s << false;
-    QTest::newRow("set a trailing line break") << false << u"a b\n"_s << u"a b"_s << false;
-    QTest::newRow("paste a line break over the blank") << true << u"\n"_s << u"a b"_s << false;
-    QTest::newRow("set a new text with a line break") << false << u"a\nc"_s << u"a c"_s << true;
-    QTest::newRow("paste a NUL over the blank") << true << u"\u0000"_s << u"ab"_s << true;
+    QTest::newRow("set a line break for the blank")
+        << TextAction(SetText) << u"a\r\nb"_s << u"a b"_s << false;
+    QTest::newRow("set a NUL at the end")
+        << TextAction(SetText) << u"a b\u0000"_s << u"a b"_s << false;
+    QTest::newRow("set a trailing line break")
+        << TextAction(SetText) << u"a b\n"_s << u"a b"_s << false;
+    QTest::newRow("paste a line break over the blank")
+        << TextAction(PasteOverTheBlank) << u"\n"_s << u"a b"_s << false;
+    QTest::newRow("set a new text with a line break")
+        << TextAction(SetText) << u"a\nc"_s << u"a c"_s << true;
+    QTest::newRow("paste a NUL over the blank")
+        << TextAction(PasteOverTheBlank) << u"\u0000"_s << u"ab"_s << true;
 }
 
 void TestMainWindow::headerChangeIgnoresWhatTheEditDrops()
 {
-    QFETCH(bool, paste);
+    QFETCH(TextAction, put);
     QFETCH(QString, input);
     QFETCH(QString, after);
     QFETCH(bool, modified);
@@ -438,12 +479,7 @@ void TestMainWindow::headerChangeIgnoresWhatTheEditDrops()
     edit->setText(u"a b"_s);
     w.main->SetModified(false);
     QSignalSpy changes(edit, &QLineEdit::textChanged);
-    if (paste) {
-        edit->setSelection(1, 1);
-        Paste(edit, input);
-    } else {
-        edit->setText(input);
-    }
+    put(edit, input);
     QCOMPARE(edit->text(), after);
     QCOMPARE(w.main->IsModified(), modified);
     if (modified)
@@ -527,7 +563,7 @@ void TestMainWindow::createMenuDialogs()
     QCOMPARE(written.size(), expected.size());
     for (const QString &entry : expected) {
         const QString file = entry.section(u'=', 0, 0);
-        QCOMPARE(FileBytes(dir.filePath(file)), texts.value(entry.section(u'=', 1)));
+        QCOMPARE(ReadFile(dir.filePath(file)), texts.value(entry.section(u'=', 1)));
     }
     QVERIFY(!w.main->IsModified());
     QCOMPARE(w.selectedRow(), 0);
@@ -557,7 +593,7 @@ void TestMainWindow::createMenuRemembersPaths()
         QCOMPARE(w.dialogs.fileRequests.at(i).FileName, first.at(i % 3));
     MenuDocument document;
     document.elements = w.rows();
-    QCOMPARE(FileBytes(first.at(0)), TextListBytes(MenuMarkupScript(document)));
+    QCOMPARE(ReadFile(first.at(0)), TextListBytes(MenuMarkupScript(document)));
 }
 
 void TestMainWindow::createMenuStopsAtAFailedWrite_data()

@@ -33,8 +33,8 @@ private slots:
     void previewWritesThePageAndOpensIt();
     void eachPreviewHasItsOwnFolder();
     void offeredOnlyWithElements();
-    void failures_data();
-    void failures();
+    void refusedLaunchShowsTheAddress();
+    void unwritableFolderShowsTheWriteError();
 
 private:
     // Answers every launch with launchResult and records the addresses.
@@ -141,11 +141,11 @@ void TestPreview::previewWritesThePageAndOpensIt()
         {TextListBytes(MenuStyleSheet()), u"style"_s},
         {TextListBytes(MenuBehaviourScript(u"Top"_s)), u"behaviour"_s},
     };
-    const QByteArray pageBytes = FileBytes(page);
+    const QByteArray pageBytes = ReadFile(page);
     QHash<QString, QString> linkTo;
     for (const QString &link : PageLinks(pageBytes)) {
         const QString file = url.resolved(QUrl(link)).toLocalFile();
-        const QString kind = kinds.value(FileBytes(file), u"unknown"_s);
+        const QString kind = kinds.value(ReadFile(file), u"unknown"_s);
         QVERIFY2(!linkTo.contains(kind), qPrintable(link + u" is one more "_s + kind));
         linkTo.insert(kind, link);
     }
@@ -185,7 +185,7 @@ void TestPreview::eachPreviewHasItsOwnFolder()
     const QString firstFolder = QFileInfo(launched.at(0).toLocalFile()).absolutePath();
     QHash<QString, QByteArray> first;
     for (const QString &name : QDir(firstFolder).entryList(QDir::Files))
-        first.insert(name, FileBytes(QDir(firstFolder).filePath(name)));
+        first.insert(name, ReadFile(QDir(firstFolder).filePath(name)));
 
     w.addElement(u"News"_s, u"news.html"_s);
     w.edit(u"t_MenuNAME_ID"_s)->setText(u"Second"_s);
@@ -194,15 +194,15 @@ void TestPreview::eachPreviewHasItsOwnFolder()
     QVERIFY(launched.at(1) != launched.at(0));
 
     for (auto file = first.cbegin(); file != first.cend(); ++file)
-        QCOMPARE(FileBytes(QDir(firstFolder).filePath(file.key())), file.value());
+        QCOMPARE(ReadFile(QDir(firstFolder).filePath(file.key())), file.value());
     MenuDocument now;
     now.NAME_ID = u"Second"_s;
     now.elements = w.rows();
     const QUrl second = launched.at(1);
     const QByteArray markup = TextListBytes(MenuMarkupScript(now));
-    const QStringList links = PageLinks(FileBytes(second.toLocalFile()));
+    const QStringList links = PageLinks(ReadFile(second.toLocalFile()));
     QVERIFY(std::any_of(links.cbegin(), links.cend(), [&](const QString &link) {
-        return FileBytes(second.resolved(QUrl(link)).toLocalFile()) == markup;
+        return ReadFile(second.resolved(QUrl(link)).toLocalFile()) == markup;
     }));
 }
 
@@ -227,44 +227,40 @@ void TestPreview::offeredOnlyWithElements()
     QVERIFY(!preview->isEnabled());
 }
 
-void TestPreview::failures_data()
+// A launch the desktop refuses shows its message with the address; the page
+// was written. The document stays as it was.
+void TestPreview::refusedLaunchShowsTheAddress()
 {
-    QTest::addColumn<QString>("failing");
-    QTest::newRow("no browser") << u"launch"_s;
-    QTest::newRow("temporary folder is a file") << u"folder"_s;
+    launchResult = false;
+    Window w;
+    w.addElement(u"Home"_s, u"index.html"_s);
+    w.main->SetModified(false);
+    w.press(Qt::Key_F5);
+
+    QCOMPARE(launched.size(), 1);
+    QCOMPARE(w.dialogs.errors,
+             QStringList{u"Невозможно загрузить Web-ресурс\r\n"_s + launched.first().toString()});
+    QVERIFY(QFileInfo::exists(launched.first().toLocalFile()));
+    QVERIFY(!w.main->IsModified());
+    QCOMPARE(w.rows(), QStringList{u"Home   {index.html}"_s});
 }
 
-// A launch the desktop refuses shows its message with the address; a folder
-// that cannot be made shows the write error and opens nothing. Either way
-// the document stays as it was.
-void TestPreview::failures()
+// A folder that cannot be made (the temporary folder is a file) shows the
+// write error and opens nothing. The document stays as it was.
+void TestPreview::unwritableFolderShowsTheWriteError()
 {
-    QFETCH(QString, failing);
     QTemporaryDir base;
     const QString notAFolder = base.filePath(u"file"_s);
-    if (failing == u"launch"_s) {
-        launchResult = false;
-    } else {
-        QFile file(notAFolder);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        qputenv("TMPDIR", QFile::encodeName(notAFolder));
-    }
+    QVERIFY(testsupport::WriteFile(notAFolder, QByteArray()));
+    qputenv("TMPDIR", QFile::encodeName(notAFolder));
 
     Window w;
     w.addElement(u"Home"_s, u"index.html"_s);
     w.main->SetModified(false);
     w.press(Qt::Key_F5);
 
-    if (failing == u"launch"_s) {
-        QCOMPARE(launched.size(), 1);
-        QCOMPARE(w.dialogs.errors,
-                 QStringList{u"Невозможно загрузить Web-ресурс\r\n"_s
-                             + launched.first().toString()});
-        QVERIFY(QFileInfo::exists(launched.first().toLocalFile()));
-    } else {
-        QVERIFY(launched.isEmpty());
-        QCOMPARE(w.dialogs.errors, QStringList{u"Невозможно записать файл\r\n"_s + notAFolder});
-    }
+    QVERIFY(launched.isEmpty());
+    QCOMPARE(w.dialogs.errors, QStringList{u"Невозможно записать файл\r\n"_s + notAFolder});
     QVERIFY(!w.main->IsModified());
     QCOMPARE(w.rows(), QStringList{u"Home   {index.html}"_s});
 }

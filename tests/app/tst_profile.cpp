@@ -60,9 +60,10 @@ void TestProfile::chosenProfileWritesItsFilesAndIsKept()
     QCOMPARE(w.dialogs.errors, QStringList());
     MenuDocument document;
     document.elements = w.rows();
-    QCOMPARE(FileBytes(dir.filePath(u"m.js"_s)), ModernMarkupScriptBytes(document));
-    QCOMPARE(FileBytes(dir.filePath(u"m.css"_s)), ModernStyleSheetBytes());
-    QCOMPARE(FileBytes(dir.filePath(u"m-behaviour.js"_s)), ModernBehaviourScriptBytes());
+    QCOMPARE(testsupport::ReadFile(dir.filePath(u"m.js"_s)), ModernMarkupScriptBytes(document));
+    QCOMPARE(testsupport::ReadFile(dir.filePath(u"m.css"_s)), ModernStyleSheetBytes());
+    QCOMPARE(testsupport::ReadFile(dir.filePath(u"m-behaviour.js"_s)),
+             ModernBehaviourScriptBytes());
     // The menu file knows nothing of it.
     QVERIFY(w.main->IsModified());
 
@@ -84,7 +85,8 @@ void TestProfile::previewFollowsTheProfile()
     w.addElement(u"Home"_s, u"index.html"_s);
     w.press(Qt::Key_F5);
     QVERIFY(!opened.isEmpty());
-    QVERIFY2(FileBytes(opened).startsWith("<!DOCTYPE html>"), FileBytes(opened).constData());
+    QVERIFY2(testsupport::ReadFile(opened).startsWith("<!DOCTYPE html>"),
+             testsupport::ReadFile(opened).constData());
     w.main->SetModified(false);
 }
 

@@ -3,12 +3,13 @@
 // What the window tests share: scripted answers to the modal dialogs, a main
 // window ready for keys and clicks, and a driver for Qt's real dialogs.
 
+#include "../common/testsupport.h"
+
 #include "app/dialogs.h"
 #include "app/fMain.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QFile>
 #include <QLineEdit>
 #include <QList>
 #include <QListView>
@@ -25,6 +26,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using testsupport::ReadFile;
 
 // Types the text into the widget key by key. Unlike QTest::keyClicks it takes
 // letters of any script: those outside ASCII arrive as a keyboard layout
@@ -152,14 +154,6 @@ struct Window
         file->close();
     }
 };
-
-inline QByteArray FileBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return file.readAll();
-}
 
 // Runs one action on each modal window that appears, in order, while the
 // code under test waits in the modal's event loop. Gives up (rejecting

@@ -463,11 +463,29 @@ test('a menu without elements loads and opens without a script error', async () 
 
 test('the page written by --page shows the menu, over http and from disk', async (t) => {
   const previewDir = path.join(siteRoot, 'preview', 'pages');
-  const addresses = {
-    http: `${baseUrl}/preview/pages/index.html`,
-    file: pathToFileURL(path.join(previewDir, 'index.html')).href,
-  };
-  for (const [scheme, url] of Object.entries(addresses)) {
+  // Each way to open the page, and what is checked there once the menu is
+  // open: over http the screenshot is taken (when asked for) and a link
+  // followed to the server's landing page, which no folder on disk holds.
+  const openings = [
+    {
+      scheme: 'http',
+      url: `${baseUrl}/preview/pages/index.html`,
+      async afterwards(page, url) {
+        if (process.env.TESSARIN_UPDATE_SCREENSHOT === '1') {
+          mkdirSync(docsDir, { recursive: true });
+          await page.screenshot({ path: path.join(docsDir, 'preview.png') });
+        }
+        await page.locator(`#${SITE.name} a`).nth(1).click();
+        await page.waitForURL(new URL(SITE.elements[1].link, url).href);
+      },
+    },
+    {
+      scheme: 'file',
+      url: pathToFileURL(path.join(previewDir, 'index.html')).href,
+      async afterwards() {},
+    },
+  ];
+  for (const { scheme, url, afterwards } of openings) {
     await t.test(scheme, async () => {
       const viewport = { width: 640, height: 260 };
       await withPage(async (page) => {
@@ -487,15 +505,7 @@ test('the page written by --page shows the menu, over http and from disk', async
         const boxes = await cellBoxes(page, SITE.name);
         await pointAt(page, boxes[1]);
         assert.equal((await cellLook(page, SITE.name, 1)).className, 'menuItemOn');
-        if (scheme === 'http' && process.env.TESSARIN_UPDATE_SCREENSHOT === '1') {
-          mkdirSync(docsDir, { recursive: true });
-          await page.screenshot({ path: path.join(docsDir, 'preview.png') });
-        }
-
-        if (scheme === 'http') {
-          await page.locator(`#${SITE.name} a`).nth(1).click();
-          await page.waitForURL(new URL(SITE.elements[1].link, url).href);
-        }
+        await afterwards(page, url);
       }, { viewport });
     });
   }

@@ -1,9 +1,19 @@
-#include "../common/testsupport.h"
+// tessarin-cli run as a process: what it writes and where, its usage
+// errors, and what it makes of odd and large menu files. Files it cannot read
+// or write are in tst_cli_faults.
+
+#include "../common/cli.h"
+#include "../common/goldens.h"
+#include "../common/oddmenus.h"
 
 #include "document/menufile.h"
+#include "document/textlist.h"
+#include "generate/behaviourscript.h"
+#include "generate/markupscript.h"
+#include "generate/previewpage.h"
 
+#include <QDirIterator>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -11,18 +21,48 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+using testsupport::Golden;
+using testsupport::ProcessRun;
 using testsupport::ReadFile;
+using testsupport::RunCli;
 using testsupport::WriteFile;
 
-testsupport::ProcessRun RunCli(const QStringList &arguments, const QString &workingDir = QString())
+// Copies the example menu (tests/cli/data/Menu1.hmu) into folder as name;
+// the copy's path.
+QString CopyExampleMenu(const QTemporaryDir &folder, const QString &name = u"Menu1.hmu"_s)
 {
-    return testsupport::RunProgram(QStringLiteral(TESSARIN_CLI), arguments, workingDir);
+    const QString copy = folder.filePath(name);
+    if (!QFile::copy(testsupport::FixturePath(u"cli/data/Menu1.hmu"_s), copy))
+        qFatal("cannot copy the example menu");
+    return copy;
 }
 
-QByteArray Golden(const char *name)
+// Every file below folder, relative to it.
+QStringList FilesIn(const QTemporaryDir &folder)
 {
-    return ReadFile(QStringLiteral(TEST_DATA_DIR "/../../generate/data/")
-                    + QString::fromLatin1(name));
+    QStringList files;
+    QDirIterator it(folder.path(), QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder.path()).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+// Runs generate on menu and compares the files it writes beside it with what
+// the generators make of expected.
+void GeneratesAsFrom(const QString &menu, const MenuDocument &expected)
+{
+    const ProcessRun run = RunCli({u"generate"_s, menu});
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    const QString base = menu.chopped(4);
+    // (A failed comparison of several megabytes would print them all.)
+    QVERIFY(ReadFile(base + u".js"_s) == TextListBytes(MenuMarkupScript(expected)));
+    QVERIFY(ReadFile(base + u"-behaviour.js"_s)
+            == TextListBytes(MenuBehaviourScript(expected.NAME_ID)));
+    QVERIFY(QFileInfo(base + u".css"_s).size() > 0);
 }
 
 } // namespace
@@ -36,61 +76,64 @@ private slots:
     void writesOnlyTheNamedFiles();
     void standardOutput();
     void replacesExistingFiles();
-    void unreadableMenuFile_data();
-    void unreadableMenuFile();
-    void stopsAtTheFirstFailedWrite();
+    void writesPageAndFiles_data();
+    void writesPageAndFiles();
     void usageErrors_data();
     void usageErrors();
-    void refusesToOverwriteTheMenu();
     void helpAndVersion();
-#ifdef Q_OS_UNIX
-    void fullDisk();
-#endif
+    void generatesFromOddFiles_data();
+    void generatesFromOddFiles();
+    void generatesFromLargeFiles_data();
+    void generatesFromLargeFiles();
 };
 
 void TestCli::writesAllThreeBesideTheMenu()
 {
     QTemporaryDir dir;
-    const QString menu = dir.filePath(u"Menu1.hmu"_s);
-    QVERIFY(QFile::copy(QStringLiteral(TEST_DATA_DIR "/Menu1.hmu"), menu));
+    const QString menu = CopyExampleMenu(dir);
 
-    const testsupport::ProcessRun run = RunCli({u"generate"_s, menu});
+    const ProcessRun run = RunCli({u"generate"_s, menu});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QByteArray());
-    QCOMPARE(ReadFile(dir.filePath(u"Menu1.js"_s)), Golden("Menu1.js"));
-    QCOMPARE(ReadFile(dir.filePath(u"Menu1.css"_s)), Golden("Menu1.css"));
-    QCOMPARE(ReadFile(dir.filePath(u"Menu1-behaviour.js"_s)), Golden("Menu1-behaviour.js"));
+    QCOMPARE(ReadFile(dir.filePath(u"Menu1.js"_s)), Golden(u"Menu1.js"_s));
+    QCOMPARE(ReadFile(dir.filePath(u"Menu1.css"_s)), Golden(u"Menu1.css"_s));
+    QCOMPARE(ReadFile(dir.filePath(u"Menu1-behaviour.js"_s)), Golden(u"Menu1-behaviour.js"_s));
 
     // A relative menu path works from the current folder; a name without
     // ".hmu" keeps its whole name as the base.
     QVERIFY(QFile::copy(menu, dir.filePath(u"site.menu"_s)));
     QCOMPARE(RunCli({u"generate"_s, u"site.menu"_s}, dir.path()).exitCode, 0);
-    QCOMPARE(ReadFile(dir.filePath(u"site.menu.js"_s)), Golden("Menu1.js"));
-    QCOMPARE(ReadFile(dir.filePath(u"site.menu-behaviour.js"_s)), Golden("Menu1-behaviour.js"));
+    QCOMPARE(ReadFile(dir.filePath(u"site.menu.js"_s)), Golden(u"Menu1.js"_s));
+    QCOMPARE(ReadFile(dir.filePath(u"site.menu.css"_s)), Golden(u"Menu1.css"_s));
+    QCOMPARE(ReadFile(dir.filePath(u"site.menu-behaviour.js"_s)), Golden(u"Menu1-behaviour.js"_s));
 }
 
+// With output options exactly the named files are written: neither the
+// markup script nor any file at a default place.
 void TestCli::writesOnlyTheNamedFiles()
 {
     QTemporaryDir dir;
-    const QString style = dir.filePath(u"out/s.css"_s);
+    const QString menu = CopyExampleMenu(dir);
     QVERIFY(QDir(dir.path()).mkdir(u"out"_s));
-    const testsupport::ProcessRun run = RunCli(
-        {u"generate"_s, QStringLiteral(TEST_DATA_DIR "/Menu1.hmu"), u"--style"_s, style,
-         u"--behaviour"_s, dir.filePath(u"b.js"_s)});
+
+    const ProcessRun run = RunCli({u"generate"_s, menu, u"--style"_s, dir.filePath(u"out/s.css"_s),
+                                   u"--behaviour"_s, dir.filePath(u"b.js"_s)});
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(ReadFile(style), Golden("Menu1.css"));
-    QCOMPARE(ReadFile(dir.filePath(u"b.js"_s)), Golden("Menu1-behaviour.js"));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1); // no markup script
-    QVERIFY(!QFileInfo::exists(QStringLiteral(TEST_DATA_DIR "/Menu1.js")));
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(ReadFile(dir.filePath(u"out/s.css"_s)), Golden(u"Menu1.css"_s));
+    QCOMPARE(ReadFile(dir.filePath(u"b.js"_s)), Golden(u"Menu1-behaviour.js"_s));
+    QCOMPARE(FilesIn(dir), QStringList({u"Menu1.hmu"_s, u"b.js"_s, u"out/s.css"_s}));
 }
 
 void TestCli::standardOutput()
 {
-    const testsupport::ProcessRun run = RunCli({u"generate"_s,
-                                                QStringLiteral(TEST_DATA_DIR "/Menu1.hmu"),
-                                                u"--markup"_s, u"-"_s, u"--behaviour"_s, u"-"_s});
+    QTemporaryDir dir;
+    const QString menu = CopyExampleMenu(dir);
+    const ProcessRun run =
+        RunCli({u"generate"_s, menu, u"--markup"_s, u"-"_s, u"--behaviour"_s, u"-"_s}, dir.path());
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out, Golden("Menu1.js") + Golden("Menu1-behaviour.js"));
+    QCOMPARE(run.out, Golden(u"Menu1.js"_s) + Golden(u"Menu1-behaviour.js"_s));
+    QCOMPARE(FilesIn(dir), QStringList{u"Menu1.hmu"_s});
 }
 
 void TestCli::replacesExistingFiles()
@@ -108,122 +151,203 @@ void TestCli::replacesExistingFiles()
     QVERIFY(markup.contains("\xd7\xf2\xee \xed\xee\xe2\xee\xe3\xee</A>"));
 }
 
-void TestCli::unreadableMenuFile_data()
+// --page writes the three files (those not named at their default places)
+// and a page that includes them by their addresses relative to it.
+void TestCli::writesPageAndFiles_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::newRow("missing") << u"missing.hmu"_s;
-    QTest::newRow("folder") << u"folder.hmu"_s;
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QStringList>("written");
+    QTest::addColumn<QString>("markupLink");
+    QTest::addColumn<QString>("styleLink");
+    QTest::addColumn<QString>("behaviourLink");
+
+    QTest::newRow("page alone: the three default files too")
+        << QStringList{u"--page"_s, u"index.html"_s} << u"index.html"_s
+        << QStringList{u"Menu1.js"_s, u"Menu1.css"_s, u"Menu1-behaviour.js"_s} << u"Menu1.js"_s
+        << u"Menu1.css"_s << u"Menu1-behaviour.js"_s;
+    QTest::newRow("page in a folder of its own")
+        << QStringList{u"--page"_s, u"pages/index.html"_s} << u"pages/index.html"_s
+        << QStringList{u"Menu1.js"_s, u"Menu1.css"_s, u"Menu1-behaviour.js"_s} << u"../Menu1.js"_s
+        << u"../Menu1.css"_s << u"../Menu1-behaviour.js"_s;
+    QTest::newRow("named outputs, the rest at their default places")
+        << QStringList{u"--style"_s,          u"css/site style.css"_s, u"--page"_s,
+                       u"pages/index.html"_s, u"--markup"_s,           u"js/m.js"_s}
+        << u"pages/index.html"_s
+        << QStringList{u"js/m.js"_s, u"css/site style.css"_s, u"Menu1-behaviour.js"_s}
+        << u"../js/m.js"_s << u"../css/site%20style.css"_s << u"../Menu1-behaviour.js"_s;
+    QTest::newRow("all three named")
+        << QStringList{u"--markup"_s,    u"pages/a.js"_s, u"--style"_s, u"pages/b.css"_s,
+                       u"--behaviour"_s, u"pages/c.js"_s, u"--page"_s,  u"pages/p.html"_s}
+        << u"pages/p.html"_s << QStringList{u"pages/a.js"_s, u"pages/b.css"_s, u"pages/c.js"_s}
+        << u"a.js"_s << u"b.css"_s << u"c.js"_s;
 }
 
-void TestCli::unreadableMenuFile()
+void TestCli::writesPageAndFiles()
 {
-    QFETCH(QString, name);
+    QFETCH(QStringList, options);
+    QFETCH(QString, page);
+    QFETCH(QStringList, written);
+    QFETCH(QString, markupLink);
+    QFETCH(QString, styleLink);
+    QFETCH(QString, behaviourLink);
+
     QTemporaryDir dir;
-    QVERIFY(QDir(dir.path()).mkdir(u"folder.hmu"_s));
-    const testsupport::ProcessRun run = RunCli({u"generate"_s, dir.filePath(name)});
-    QCOMPARE(run.exitCode, 1);
-    QVERIFY(run.err.contains(dir.filePath(name).toLocal8Bit()));
-    QCOMPARE(run.err.count('\n'), 1); // one line
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 0);
+    QVERIFY(dir.isValid());
+    for (const char *folder : {"pages", "css", "js"})
+        QVERIFY(QDir(dir.path()).mkdir(QString::fromLatin1(folder)));
+    const MenuDocument document = testsupport::ExampleMenu();
+    QVERIFY(SaveMenuFile(dir.filePath(u"Menu1.hmu"_s), document));
+
+    const ProcessRun run = RunCli(QStringList{u"generate"_s, u"Menu1.hmu"_s} + options, dir.path());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    QStringList files = written;
+    files << u"Menu1.hmu"_s << page;
+    files.sort();
+    QCOMPARE(FilesIn(dir), files);
+    for (const QString &file : written)
+        QVERIFY2(QFileInfo(dir.filePath(file)).size() > 0, qPrintable(file));
+
+    QStringList lines;
+    QVERIFY(ReadTextList(dir.filePath(page), &lines));
+    QCOMPARE(lines, MenuPreviewPage(document, markupLink, styleLink, behaviourLink));
 }
 
-void TestCli::stopsAtTheFirstFailedWrite()
-{
-    QTemporaryDir dir;
-    const QString markup = dir.filePath(u"m.js"_s);
-    const QString badStyle = dir.filePath(u"missing/s.css"_s);
-    const QString behaviour = dir.filePath(u"b.js"_s);
-    const testsupport::ProcessRun run = RunCli(
-        {u"generate"_s, QStringLiteral(TEST_DATA_DIR "/Menu1.hmu"), u"--markup"_s, markup,
-         u"--style"_s, badStyle, u"--behaviour"_s, behaviour});
-    QCOMPARE(run.exitCode, 1);
-    QVERIFY(run.err.contains(badStyle.toLocal8Bit()));
-    QCOMPARE(run.err.count('\n'), 1);
-    QCOMPARE(ReadFile(markup), Golden("Menu1.js")); // written before: stays
-    QVERIFY(!QFileInfo::exists(behaviour));         // after: not attempted
-}
-
+// A usage error exits with 2, says why on the first line, shows the usage
+// and writes nothing. Run in a folder holding Menu1.hmu and, on Unix,
+// link.hmu, a symbolic link to it.
 void TestCli::usageErrors_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    const QString menu = QStringLiteral(TEST_DATA_DIR "/Menu1.hmu");
-    QTest::newRow("nothing") << QStringList();
-    QTest::newRow("unknown command") << QStringList{u"make"_s, menu};
-    QTest::newRow("no menu file") << QStringList{u"generate"_s};
-    QTest::newRow("two menu files") << QStringList{u"generate"_s, menu, menu};
-    QTest::newRow("unknown option") << QStringList{u"generate"_s, menu, u"--colour"_s};
-    QTest::newRow("option without value") << QStringList{u"generate"_s, menu, u"--markup"_s};
-    QTest::newRow("empty file name") << QStringList{u"generate"_s, menu, u"--style="_s};
+    QTest::addColumn<QString>("message");
+
+    const QString menu = u"Menu1.hmu"_s;
+    const QString generate = u"generate"_s;
+    QTest::newRow("nothing") << QStringList() << u"no command given"_s;
+    QTest::newRow("unknown command") << QStringList{u"make"_s, menu} << u"unknown command"_s;
+    QTest::newRow("no menu file") << QStringList{generate}
+                                  << u"generate takes exactly one menu file"_s;
+    QTest::newRow("two menu files")
+        << QStringList{generate, menu, menu} << u"generate takes exactly one menu file"_s;
+    QTest::newRow("unknown option")
+        << QStringList{generate, menu, u"--colour"_s} << u"Unknown option"_s;
+    QTest::newRow("option without value")
+        << QStringList{generate, menu, u"--markup"_s} << u"Missing value"_s;
+    QTest::newRow("empty file name")
+        << QStringList{generate, menu, u"--style="_s} << u"--style needs a file name"_s;
     // Outputs that would overwrite the menu or each other.
     QTest::newRow("two outputs, one file")
-        << QStringList{u"generate"_s,    menu,       u"--markup"_s, u"x.js"_s,
-                       u"--behaviour"_s, u"./x.js"_s};
+        << QStringList{generate, menu, u"--markup"_s, u"x.js"_s, u"--behaviour"_s, u"./x.js"_s}
+        << u"two outputs name the same file"_s;
+    QTest::newRow("output over the menu file")
+        << QStringList{generate, menu, u"--style"_s, menu} << u"names the menu file"_s;
+    QTest::newRow("output over the menu file, spelt another way")
+        << QStringList{generate, menu, u"--style"_s, u"./sub/../Menu1.hmu"_s}
+        << u"names the menu file"_s;
+#ifdef Q_OS_UNIX // (QFile::link makes a shortcut elsewhere, not a link)
+    QTest::newRow("output over the menu file, through a symbolic link")
+        << QStringList{generate, menu, u"--style"_s, u"link.hmu"_s} << u"names the menu file"_s;
+#endif
+    // --page needs files on disk, and its own.
+    QTest::newRow("empty page name")
+        << QStringList{generate, menu, u"--page"_s, QString()} << u"--page needs a file name"_s;
+    QTest::newRow("page to standard output") << QStringList{generate, menu, u"--page"_s, u"-"_s}
+                                             << u"--page cannot write to standard output"_s;
+    QTest::newRow("markup to standard output with a page")
+        << QStringList{generate, menu, u"--page"_s, u"p.html"_s, u"--markup"_s, u"-"_s}
+        << u"\"-\""_s;
+    QTest::newRow("behaviour to standard output with a page")
+        << QStringList{generate, menu, u"--behaviour"_s, u"-"_s, u"--page"_s, u"p.html"_s}
+        << u"\"-\""_s;
+    QTest::newRow("page over a default output")
+        << QStringList{generate, menu, u"--page"_s, u"Menu1.css"_s} << u"the same file"_s;
+    QTest::newRow("page over a named output")
+        << QStringList{generate, menu, u"--page"_s, u"x.html"_s, u"--markup"_s, u"./x.html"_s}
+        << u"the same file"_s;
 }
 
 void TestCli::usageErrors()
 {
     QFETCH(QStringList, arguments);
-    const testsupport::ProcessRun run = RunCli(arguments);
-    QCOMPARE(run.exitCode, 2);
-    QVERIFY(run.err.contains("Usage:"));
-    QCOMPARE(run.out, QByteArray());
-}
+    QFETCH(QString, message);
 
-void TestCli::refusesToOverwriteTheMenu()
-{
     QTemporaryDir dir;
-    const QString menu = dir.filePath(u"Menu1.hmu"_s);
-    QVERIFY(QFile::copy(QStringLiteral(TEST_DATA_DIR "/Menu1.hmu"), menu));
+    const QString menu = CopyExampleMenu(dir);
     const QByteArray before = ReadFile(menu);
+    QStringList files{u"Menu1.hmu"_s};
+#ifdef Q_OS_UNIX
     QVERIFY(QFile::link(menu, dir.filePath(u"link.hmu"_s)));
+    files << u"link.hmu"_s;
+#endif
 
-    for (const QString &output :
-         {menu, dir.filePath(u"./sub/../Menu1.hmu"_s), dir.filePath(u"link.hmu"_s)}) {
-        const testsupport::ProcessRun run = RunCli({u"generate"_s, menu, u"--style"_s, output});
-        QCOMPARE(run.exitCode, 2);
-        QVERIFY(run.err.contains("menu file"));
-        QCOMPARE(ReadFile(menu), before);
-    }
+    const ProcessRun run = RunCli(arguments, dir.path());
+    QCOMPARE(run.exitCode, 2);
+    const QString err = QString::fromLocal8Bit(run.err);
+    QVERIFY2(err.section(u'\n', 0, 0).contains(message), qPrintable(err));
+    QVERIFY2(err.contains(u"Usage:"_s), qPrintable(err));
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(FilesIn(dir), files);
+    QCOMPARE(ReadFile(menu), before);
+#ifdef Q_OS_UNIX
+    QVERIFY(QFileInfo(dir.filePath(u"link.hmu"_s)).isSymLink());
+#endif
 }
 
 void TestCli::helpAndVersion()
 {
-    const testsupport::ProcessRun help = RunCli({u"--help"_s});
+    const ProcessRun help = RunCli({u"--help"_s});
     QCOMPARE(help.exitCode, 0);
     QVERIFY(help.out.contains("Usage:"));
     QVERIFY(help.out.contains("--behaviour <FILE>"));
 
-    const testsupport::ProcessRun version = RunCli({u"--version"_s});
+    const ProcessRun version = RunCli({u"--version"_s});
     QCOMPARE(version.exitCode, 0);
     QVERIFY(version.out.startsWith("tessarin-cli "));
 }
 
-#ifdef Q_OS_UNIX
-void TestCli::fullDisk()
+// The files written from menu files that break the usual shape are what the
+// generators make of the document the loader must read from them.
+void TestCli::generatesFromOddFiles_data()
 {
-    // A file-size limit stands in for a full disk; SIGXFSZ ignored so the
-    // write fails with an error instead of killing the process.
-    QTemporaryDir dir;
-    const QString menu = dir.filePath(u"big.hmu"_s);
-    MenuDocument document;
-    for (int i = 0; i < 200; ++i)
-        document.elements << u"Element %1   {page%1.html}"_s.arg(i);
-    QVERIFY(SaveMenuFile(menu, document));
-    const QString markup = dir.filePath(u"big.js"_s);
-    QVERIFY(WriteFile(markup, "old"));
-
-    QProcess process;
-    process.start(u"/bin/sh"_s,
-                  {u"-c"_s, u"trap '' XFSZ; ulimit -f 16; exec \"$0\" generate \"$1\""_s,
-                   QStringLiteral(TESSARIN_CLI), menu});
-    QVERIFY(process.waitForFinished(60000));
-    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(process.exitCode(), 1);
-    QVERIFY(process.readAllStandardError().contains(markup.toLocal8Bit()));
-    QCOMPARE(ReadFile(markup), QByteArray("old"));
-    QVERIFY(!QFileInfo::exists(dir.filePath(u"big.css"_s)));
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<MenuDocument>("expected");
+    for (const testsupport::OddInput &input : testsupport::OddInputs())
+        QTest::newRow(input.name) << input.bytes << input.expected;
 }
-#endif
+
+void TestCli::generatesFromOddFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(MenuDocument, expected);
+    QTemporaryDir dir;
+    const QString menu = dir.filePath(u"odd.hmu"_s);
+    QVERIFY(WriteFile(menu, bytes));
+    GeneratesAsFrom(menu, expected);
+}
+
+// Large files are read whole and written as the library reads them; long
+// lines keep the generated script to about the input's size.
+void TestCli::generatesFromLargeFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("50 MB file") << testsupport::LargeMenuFile(50 * 1024 * 1024, 2000);
+    QTest::newRow("10 MB single line without line end")
+        << "NAME_ID=" + QByteArray(10 * 1024 * 1024 - 8, 'n');
+}
+
+void TestCli::generatesFromLargeFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    const QString menu = dir.filePath(u"large.hmu"_s);
+    QVERIFY(WriteFile(menu, bytes));
+    bytes.clear();
+    MenuDocument expected;
+    FileError error;
+    QVERIFY2(LoadMenuFile(menu, &expected, &error), qPrintable(error.systemText));
+    GeneratesAsFrom(menu, expected);
+}
 
 QTEST_GUILESS_MAIN(TestCli)
 #include "tst_cli.moc"

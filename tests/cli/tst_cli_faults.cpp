@@ -1,17 +1,14 @@
-// tessarin-cli as a process on odd and broken menu files and on outputs it
-// cannot write: it either writes what the rules say or exits with 1 and a
-// one-line message naming the file; it never crashes, and a failed write
-// leaves the target exactly as it was.
+// tessarin-cli as a process on menu files it cannot read and on outputs it
+// cannot write: it exits with 1 and one line on standard error naming the
+// file, never crashes, and a failed write leaves the target exactly as it
+// was, with the files before it written and none after it.
 
+#include "../common/cli.h"
 #include "../common/faultfixtures.h"
 
 #include "document/menufile.h"
-#include "document/textlist.h"
-#include "generate/behaviourscript.h"
-#include "generate/markupscript.h"
+#include "output/webfiles.h"
 
-#include <QFileInfo>
-#include <QProcess>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -19,125 +16,159 @@ using namespace faults;
 
 namespace {
 
-using Run = testsupport::ProcessRun;
+using testsupport::ProcessRun;
+using testsupport::ReportsOneLineNaming;
+using testsupport::RunCli;
 
-Run RunCli(const QStringList &arguments, bool fullDisk = false)
+// The outputs in the order they are written, with their options.
+struct Output
 {
-    std::function<void()> limit;
-    if (fullDisk)
-        limit = [] { LimitFileSize(FullDiskLimit); };
-    return testsupport::RunProgram(QStringLiteral(TESSARIN_CLI), arguments, QString(), limit);
-}
-
-// One line on standard error that names the file.
-bool ReportsOneLineNaming(const Run &run, const QString &path)
-{
-    const QString message = QString::fromLocal8Bit(run.err);
-    return message.count(u'\n') == 1 && message.endsWith(u'\n') && message.contains(path);
-}
+    WebFile file;
+    const char *option;
+    const char *name; // where it goes when it is not the faulty target
+};
+constexpr Output Outputs[] = {
+    {WebFile::Markup, "--markup", "m.js"},
+    {WebFile::Style, "--style", "s.css"},
+    {WebFile::Behaviour, "--behaviour", "b.js"},
+    {WebFile::Page, "--page", "p.html"},
+};
 
 } // namespace
+
+Q_DECLARE_METATYPE(WebFile)
 
 class TestCliFaults : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void generatesFromOddFiles_data();
-    void generatesFromOddFiles();
-    void refusesWhatItCannotRead_data();
-    void refusesWhatItCannotRead();
-    void failedWriteKeepsTheTarget_data();
-    void failedWriteKeepsTheTarget();
+    void readFaults_data();
+    void readFaults();
+    void writeFaults_data();
+    void writeFaults();
+    void fullStandardOutput();
 };
 
-void TestCliFaults::generatesFromOddFiles_data()
+void TestCliFaults::readFaults_data()
 {
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<MenuDocument>("expected");
-    QTest::addColumn<bool>("asTheLibraryLoadsIt"); // instead of expected
-    for (const OddInput &input : OddInputs())
-        QTest::newRow(input.name) << input.bytes << input.expected << false;
-    // Long lines keep the generated script to about the input's size.
-    QTest::newRow("50 MB file") << LargeMenuFile(50 * 1024 * 1024, 2000) << MenuDocument() << true;
-    QTest::newRow("10 MB single line without line end")
-        << "NAME_ID=" + QByteArray(10 * 1024 * 1024 - 8, 'n') << MenuDocument() << true;
-}
+    QTest::addColumn<Unreadable>("input");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("written"); // beside the menu file, by default
 
-void TestCliFaults::generatesFromOddFiles()
-{
-    QFETCH(QByteArray, bytes);
-    QFETCH(MenuDocument, expected);
-    QFETCH(bool, asTheLibraryLoadsIt);
-    FaultSandbox sandbox;
-    const QString menu = sandbox.path(u"odd.hmu"_s);
-    QVERIFY(WriteFile(menu, bytes));
-    bytes.clear();
-    if (asTheLibraryLoadsIt) {
-        FileError error;
-        QVERIFY2(LoadMenuFile(menu, &expected, &error), qPrintable(error.systemText));
+    for (const UnreadableCase &input : UnreadableCases()) {
+        // A file the library reads (one without read permission, by root) is
+        // generated from as usual.
+        const bool read = input.error == FileErrorKind::None;
+        QTest::newRow(input.name) << input.kind << (read ? 0 : 1)
+                                  << (read ? QStringList{u"input-behaviour.js"_s, u"input.css"_s,
+                                                         u"input.js"_s}
+                                           : QStringList{});
     }
-
-    const Run run = RunCli({u"generate"_s, menu});
-    QVERIFY(run.finished);
-    QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.err, QByteArray());
-    QVERIFY(ReadFile(sandbox.path(u"odd.js"_s)) == TextListBytes(MenuMarkupScript(expected)));
-    QVERIFY(ReadFile(sandbox.path(u"odd-behaviour.js"_s))
-            == TextListBytes(MenuBehaviourScript(expected.NAME_ID)));
-    QVERIFY(QFileInfo(sandbox.path(u"odd.css"_s)).size() > 0);
 }
 
-void TestCliFaults::refusesWhatItCannotRead_data()
+void TestCliFaults::readFaults()
 {
-    AddUnreadableRows();
-}
+    QFETCH(Unreadable, input);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, written);
 
-void TestCliFaults::refusesWhatItCannotRead()
-{
-    QFETCH(Unreadable, kind);
     FaultSandbox sandbox;
-    const QString menu = sandbox.path(u"input.hmu"_s);
-    const QString skip = MakeUnreadable(sandbox, kind, menu);
-    if (!skip.isEmpty())
-        QSKIP(qPrintable(skip));
-    const QStringList before = sandbox.entries();
+    QVERIFY(sandbox.isValid());
+    QString menu;
+    MAKE_OR_SKIP(MakeUnreadable(sandbox, input, &menu));
+    QStringList entries = sandbox.entries() + written;
+    entries.sort();
 
-    const Run run = RunCli({u"generate"_s, menu});
+    // From the sandbox, so that outputs at a default place that an empty
+    // path would give land there too.
+    const ProcessRun run = RunCli({u"generate"_s, menu}, sandbox.path(QString()));
     QVERIFY(run.finished);
-    if (kind == Unreadable::NoReadPermission && RunningAsRoot()) {
-        QCOMPARE(run.exitCode, 0); // root reads it whatever its permission bits say
-        return;
-    }
-    QCOMPARE(run.exitCode, 1);
-    QVERIFY2(ReportsOneLineNaming(run, menu), run.err.constData());
-    QCOMPARE(sandbox.entries(), before); // nothing written beside it
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(exitCode == 0 ? run.err.isEmpty()
+                           : ReportsOneLineNaming(run, menu)
+                     && run.err.startsWith("tessarin-cli: cannot read menu file "),
+             run.err.constData());
+    QCOMPARE(sandbox.entries(), entries);
 }
 
-void TestCliFaults::failedWriteKeepsTheTarget_data()
+// Each row puts one output on the faulty target and the others, all four
+// named, in another folder. An empty file name is a usage error
+// (tst_cli usageErrors), not a fault.
+void TestCliFaults::writeFaults_data()
 {
-    AddWriteFaultRows();
+    QTest::addColumn<WriteFault>("fault");
+    QTest::addColumn<WebFile>("failing");
+
+    for (const WriteFaultCase &fault : WriteFaultCases()) {
+        if (fault.fault != WriteFault::EmptyPath)
+            QTest::addRow("markup script: %s", fault.name) << fault.fault << WebFile::Markup;
+    }
+    QTest::newRow("style sheet: missing folder") << WriteFault::MissingFolder << WebFile::Style;
+    QTest::newRow("behaviour script: read-only file, even for root")
+        << WriteFault::ReadOnlyFile << WebFile::Behaviour;
+    QTest::newRow("page: missing folder") << WriteFault::MissingFolder << WebFile::Page;
+    QTest::newRow("page: a folder") << WriteFault::Folder << WebFile::Page;
 }
 
-void TestCliFaults::failedWriteKeepsTheTarget()
+void TestCliFaults::writeFaults()
 {
     QFETCH(WriteFault, fault);
+    QFETCH(WebFile, failing);
+
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    const QString menu = elsewhere.filePath(u"menu.hmu"_s);
+    QVERIFY(SaveMenuFile(menu, testsupport::MenuOf(20))); // a markup script of 5.6 KB
     FaultSandbox sandbox;
-    const QString menu = sandbox.path(u"menu.hmu"_s);
-    QVERIFY(SaveMenuFile(menu, MenuOf(20))); // a markup script of 5.6 KB
+    QVERIFY(sandbox.isValid());
     QString target;
-    const QString skip = MakeWriteFault(sandbox, fault, &target);
-    if (!skip.isEmpty())
-        QSKIP(qPrintable(skip));
+    MAKE_OR_SKIP(MakeWriteFault(sandbox, fault, &target));
     const WriteWitness witness(sandbox, target);
 
-    const Run run = RunCli({u"generate"_s, menu, u"--markup"_s, target},
-                           fault == WriteFault::FullDisk);
+    QStringList arguments{u"generate"_s, menu};
+    for (const Output &output : Outputs) {
+        arguments << QString::fromLatin1(output.option)
+                  << (output.file == failing
+                          ? target
+                          : elsewhere.filePath(QString::fromLatin1(output.name)));
+    }
+    const ProcessRun run = RunCli(arguments, QString(), ChildSetupFor(fault));
+
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(ReportsOneLineNaming(run, target), run.err.constData());
+    QVERIFY2(run.err.startsWith("tessarin-cli: cannot write "), run.err.constData());
     const QString changes = witness.changes();
     QVERIFY2(changes.isEmpty(), qPrintable(changes));
+    for (const Output &output : Outputs) {
+        if (output.file != failing) {
+            QVERIFY2(QFileInfo::exists(elsewhere.filePath(QString::fromLatin1(output.name)))
+                         == (output.file < failing),
+                     output.name);
+        }
+    }
+}
+
+// Standard output that cannot be written (/dev/full refuses every write):
+// the same one line, and nothing written after it.
+void TestCliFaults::fullStandardOutput()
+{
+    if (!QFileInfo::exists(u"/dev/full"_s))
+        QSKIP("no /dev/full on this system");
+    QTemporaryDir dir;
+    const QString menu = dir.filePath(u"menu.hmu"_s);
+    QVERIFY(SaveMenuFile(menu, testsupport::MenuOf(20)));
+
+    const ProcessRun run = testsupport::RunProgram(u"/bin/sh"_s,
+                                                   {u"-c"_s, u"exec \"$0\" \"$@\" > /dev/full"_s,
+                                                    QStringLiteral(TESSARIN_CLI), u"generate"_s,
+                                                    menu, u"--markup"_s, u"-"_s, u"--style"_s,
+                                                    dir.filePath(u"s.css"_s)});
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(ReportsOneLineNaming(run, u"standard output"_s), run.err.constData());
+    QVERIFY(!QFileInfo::exists(dir.filePath(u"s.css"_s)));
 }
 
 QTEST_GUILESS_MAIN(TestCliFaults)

@@ -1,13 +1,18 @@
 #pragma once
 
-// Fixtures for the bad-input and write-fault tests of the loader, the writers
-// and tessarin-cli: odd files, unwritable targets, nodes that are not regular
-// files, and a full disk. Everything is made inside a FaultSandbox folder and
-// undone when it goes.
+// Fixtures for the read- and write-fault tests of the library and of
+// tessarin-cli: unreadable inputs, unwritable targets, nodes that are not
+// regular files, and a full disk. Everything is made inside a FaultSandbox
+// folder and undone when it goes.
+//
+// They need a POSIX system (permission bits, FIFOs, device nodes, fork and
+// file size limits); CMake builds the tests that use them only there. Making
+// a file unwritable for root needs Linux's immutable flag: elsewhere, and on
+// file systems without it, the rows that need it are skipped with a reason.
 
 #include "testsupport.h"
 
-#include "document/menudocument.h"
+#include "document/fileerror.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -17,42 +22,49 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtGlobal>
+
+#ifndef Q_OS_UNIX
+#error "faultfixtures.h needs a POSIX system; CMake builds the fault tests only on Unix"
+#endif
 
 #include <fcntl.h>
-#include <linux/fs.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#ifdef Q_OS_LINUX
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/sysmacros.h>
+#endif
 
 #include <functional>
 
 namespace faults {
 
 using namespace Qt::StringLiterals;
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 inline bool RunningAsRoot()
 {
     return geteuid() == 0;
 }
 
-using testsupport::ReadFile;
-using testsupport::WriteFile;
-
 // What a path is, as far as a failed write must leave it alone.
 struct PathState
 {
     bool exists = false;
-    mode_t type = 0;
+    mode_t mode = 0; // type and permission bits
     dev_t device = 0;
     QByteArray bytes; // a regular file's content
 
     friend bool operator==(const PathState &a, const PathState &b)
     {
-        return a.exists == b.exists && a.type == b.type && a.device == b.device
+        return a.exists == b.exists && a.mode == b.mode && a.device == b.device
             && a.bytes == b.bytes;
     }
 };
@@ -64,17 +76,19 @@ inline PathState StateOf(const QString &path)
     if (lstat(QFile::encodeName(path).constData(), &info) != 0)
         return state;
     state.exists = true;
-    state.type = info.st_mode & S_IFMT;
+    state.mode = info.st_mode;
     state.device = S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? info.st_rdev : 0;
-    if (S_ISREG(info.st_mode))
+    if (S_ISREG(info.st_mode) && (info.st_mode & S_IRUSR))
         state.bytes = ReadFile(path);
     return state;
 }
 
 // Sets or clears the immutable flag (what chattr +i does). Even root cannot
-// replace, rename or delete an immutable file, nor add to an immutable folder.
+// replace, rename or delete an immutable file, nor add to an immutable
+// folder. False where the system or the file system has no such flag.
 inline bool SetImmutable(const QString &path, bool on)
 {
+#ifdef Q_OS_LINUX
     const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
     if (fd < 0)
         return false;
@@ -86,6 +100,11 @@ inline bool SetImmutable(const QString &path, bool on)
     }
     close(fd);
     return ok;
+#else
+    Q_UNUSED(path);
+    Q_UNUSED(on);
+    return false;
+#endif
 }
 
 // A temporary folder for one test row. Whatever was made read-only in it is
@@ -108,8 +127,8 @@ public:
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
     // Makes a file or folder unwritable. Permission bits stop everyone but
-    // root; for root the immutable flag is needed, which not every file
-    // system has. Returns why it could not, or an empty text.
+    // root; for root the immutable flag is needed. Returns why it could not,
+    // or an empty text.
     QString makeReadOnly(const QString &path)
     {
         m_readOnly << path;
@@ -117,11 +136,12 @@ public:
         if (chmod(QFile::encodeName(path).constData(), folder ? 0500 : 0400) != 0)
             return u"cannot change permissions of "_s + path;
         if (RunningAsRoot() && !SetImmutable(path, true))
-            return u"running as root, and this file system has no immutable flag to stop root writing"_s;
+            return u"running as root, and this system or file system has no immutable flag "
+                   u"to stop root writing"_s;
         return QString();
     }
 
-    // A character device with the numbers of the null device, made in the
+    // A character device (the null device's numbers on Linux), made in the
     // sandbox: a writer that replaced it would leave a regular file behind.
     QString makeCharDevice(const QString &path)
     {
@@ -150,16 +170,173 @@ private:
     QStringList m_readOnly;
 };
 
-// Runs work in a child process that may write at most limit bytes to any one
-// file, as on a full disk: past the limit a write fails with EFBIG (SIGXFSZ is
-// ignored so the child is not killed). Gives work's result and its error text.
-struct ChildResult
+// Runs make, one of the Make... functions below, and skips the test row with
+// the reason it gives when the fixture cannot be made here.
+#define MAKE_OR_SKIP(make)                                                                         \
+    do {                                                                                           \
+        const QString reasonToSkip = (make);                                                       \
+        if (!reasonToSkip.isEmpty())                                                               \
+            QSKIP(qPrintable(reasonToSkip));                                                       \
+    } while (false)
+
+// ---- Reading ---------------------------------------------------------------
+
+// Paths a reader must refuse (or, for root, read despite its permission
+// bits).
+enum class Unreadable { Missing, Folder, NoReadPermission, Fifo, Device, EmptyPath };
+
+struct UnreadableCase
 {
-    bool ran = false;
-    bool ok = false;
-    QString error;
+    const char *name;
+    Unreadable kind;
+    FileErrorKind error; // what the library reports; None: it reads the file
 };
 
+// Every unreadable input, with what the library makes of it when run by the
+// current user.
+inline QList<UnreadableCase> UnreadableCases()
+{
+    return {
+        {"missing", Unreadable::Missing, FileErrorKind::NoSuchFile},
+        {"a folder", Unreadable::Folder, FileErrorKind::IsFolder},
+        // Root reads a file whatever its permission bits say.
+        {RunningAsRoot() ? "no read permission (root reads it anyway)" : "no read permission",
+         Unreadable::NoReadPermission,
+         RunningAsRoot() ? FileErrorKind::None : FileErrorKind::PermissionDenied},
+        {"a FIFO (reading would block)", Unreadable::Fifo, FileErrorKind::NotRegularFile},
+        {"a character device", Unreadable::Device, FileErrorKind::NotRegularFile},
+        {"an empty path", Unreadable::EmptyPath, FileErrorKind::NoFileName},
+    };
+}
+
+// What the file without read permission holds.
+inline QByteArray SecretBytes()
+{
+    return "NAME_ID=Secret\r\nLEFT=1\r\nTOP=2\r\n";
+}
+
+// Builds the input in the sandbox; gives its path in *path and returns why it
+// could not be built here, or an empty text.
+inline QString MakeUnreadable(FaultSandbox &sandbox, Unreadable kind, QString *path)
+{
+    *path = sandbox.path(u"input.hmu"_s);
+    switch (kind) {
+    case Unreadable::Missing:
+        return QString();
+    case Unreadable::Folder:
+        return QDir().mkdir(*path) ? QString() : u"cannot make a folder"_s;
+    case Unreadable::NoReadPermission:
+        if (!WriteFile(*path, SecretBytes()))
+            return u"cannot write the file"_s;
+        return chmod(QFile::encodeName(*path).constData(), 0) == 0 ? QString() : u"cannot chmod"_s;
+    case Unreadable::Fifo:
+        return sandbox.makeFifo(*path);
+    case Unreadable::Device:
+        return sandbox.makeCharDevice(*path);
+    case Unreadable::EmptyPath:
+        path->clear();
+        return QString();
+    }
+    return u"unknown kind"_s;
+}
+
+// ---- Writing ---------------------------------------------------------------
+
+enum class WriteFault {
+    ExistingFile, // no fault: a writable file, for writes that are cancelled
+    ReadOnlyFile,
+    ReadOnlyFolder,
+    MissingFolder,
+    FullDisk,
+    Folder,
+    Fifo,
+    Device,
+    EmptyPath,
+};
+
+struct WriteFaultCase
+{
+    const char *name;
+    WriteFault fault;
+    FileErrorKind error; // what the library reports
+};
+
+// Every fault a write can meet.
+inline QList<WriteFaultCase> WriteFaultCases()
+{
+    return {
+        {"read-only file, even for root", WriteFault::ReadOnlyFile, FileErrorKind::ReadOnly},
+        {"read-only folder", WriteFault::ReadOnlyFolder, FileErrorKind::PermissionDenied},
+        {"missing folder", WriteFault::MissingFolder, FileErrorKind::NoSuchFolder},
+        // A file size limit stands in for the full disk, which the system
+        // reports as a file too large.
+        {"full disk", WriteFault::FullDisk, FileErrorKind::TooLarge},
+        {"a folder", WriteFault::Folder, FileErrorKind::IsFolder},
+        {"a FIFO", WriteFault::Fifo, FileErrorKind::NotRegularFile},
+        {"a character device", WriteFault::Device, FileErrorKind::NotRegularFile},
+        {"an empty path", WriteFault::EmptyPath, FileErrorKind::NoFileName},
+    };
+}
+
+// The bytes every target that is a regular file holds before the write.
+inline QByteArray OldBytes()
+{
+    return "NAME_ID=Old\r\nLEFT=1\r\nTOP=2\r\nKeep   {me.html}\r\n";
+}
+
+// A file size limit a little above the old file and far below a new one.
+// Pick what is written so that it outgrows the limit but stays below a write
+// buffer (16 KiB): then the disk fills only when the last bytes are flushed,
+// the case a writer most easily misses.
+constexpr rlim_t FullDiskLimit = 4096;
+
+// Builds the target for a fault; gives its path in *path and returns why it
+// could not be built here, or an empty text. The full disk's target is an
+// ordinary file: the write is made under FullDiskLimit (see OnTheDisk and
+// ChildSetupFor).
+inline QString MakeWriteFault(FaultSandbox &sandbox, WriteFault fault, QString *path)
+{
+    switch (fault) {
+    case WriteFault::ExistingFile:
+        *path = sandbox.path(u"existing.js"_s);
+        return WriteFile(*path, OldBytes()) ? QString() : u"cannot write the old file"_s;
+    case WriteFault::ReadOnlyFile:
+        *path = sandbox.path(u"readonly.js"_s);
+        if (!WriteFile(*path, OldBytes()))
+            return u"cannot write the old file"_s;
+        return sandbox.makeReadOnly(*path);
+    case WriteFault::ReadOnlyFolder: {
+        const QString folder = sandbox.path(u"locked"_s);
+        *path = folder + u"/menu.js"_s;
+        if (!QDir().mkdir(folder) || !WriteFile(*path, OldBytes()))
+            return u"cannot make the folder"_s;
+        return sandbox.makeReadOnly(folder);
+    }
+    case WriteFault::MissingFolder:
+        *path = sandbox.path(u"missing/menu.js"_s);
+        return QString();
+    case WriteFault::FullDisk:
+        *path = sandbox.path(u"full.js"_s);
+        return WriteFile(*path, OldBytes()) ? QString() : u"cannot write the old file"_s;
+    case WriteFault::Folder:
+        *path = sandbox.path(u"folder.js"_s);
+        return QDir().mkdir(*path) ? QString() : u"cannot make the folder"_s;
+    case WriteFault::Fifo:
+        *path = sandbox.path(u"fifo.js"_s);
+        return sandbox.makeFifo(*path);
+    case WriteFault::Device:
+        *path = sandbox.path(u"device.js"_s);
+        return sandbox.makeCharDevice(*path);
+    case WriteFault::EmptyPath:
+        path->clear();
+        return QString();
+    }
+    return u"unknown fault"_s;
+}
+
+// Lets a process write at most limit bytes to any one file, as on a full
+// disk: past the limit a write fails with EFBIG (SIGXFSZ is ignored so the
+// process is not killed).
 inline void LimitFileSize(rlim_t limit)
 {
     signal(SIGXFSZ, SIG_IGN);
@@ -167,21 +344,41 @@ inline void LimitFileSize(rlim_t limit)
     setrlimit(RLIMIT_FSIZE, &rl);
 }
 
-inline ChildResult RunWithFileSizeLimit(rlim_t limit, const std::function<bool(QString *)> &work)
+// For a process started under the fault: the full disk's limit, else
+// nothing.
+inline std::function<void()> ChildSetupFor(WriteFault fault)
+{
+    if (fault != WriteFault::FullDisk)
+        return {};
+    return [] { LimitFileSize(FullDiskLimit); };
+}
+
+// What a write in the library came to.
+struct WriteOutcome
+{
+    bool ran = true;   // false: the child process that made it was lost
+    bool done = false; // the writer reported the file written
+    FileError error;
+};
+
+// Runs write in a child process under the full disk's file size limit.
+inline WriteOutcome OnAFullDisk(const std::function<WriteOutcome()> &write)
 {
     int channel[2];
+    WriteOutcome lost;
+    lost.ran = false;
     if (pipe(channel) != 0)
-        return {};
+        return lost;
     const pid_t pid = fork();
     if (pid < 0)
-        return {};
+        return lost;
     if (pid == 0) {
         close(channel[0]);
-        LimitFileSize(limit);
-        QString error;
-        const bool ok = work(&error);
-        const QByteArray report = (ok ? "1" : "0") + error.toUtf8();
-        const ssize_t written = write(channel[1], report.constData(), size_t(report.size()));
+        LimitFileSize(FullDiskLimit);
+        const WriteOutcome outcome = write();
+        const QByteArray report = QByteArray::number(outcome.done) + ' '
+            + QByteArray::number(int(outcome.error.kind)) + ' ' + outcome.error.systemText.toUtf8();
+        const ssize_t written = ::write(channel[1], report.constData(), size_t(report.size()));
         _exit(written == report.size() ? 0 : 1);
     }
     close(channel[1]);
@@ -193,179 +390,22 @@ inline ChildResult RunWithFileSizeLimit(rlim_t limit, const std::function<bool(Q
     close(channel[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    ChildResult result;
-    result.ran = WIFEXITED(status) && WEXITSTATUS(status) == 0 && !report.isEmpty();
-    result.ok = report.startsWith('1');
-    result.error = QString::fromUtf8(report.mid(1));
-    return result;
-}
-
-// ---- Inputs ----------------------------------------------------------------
-
-// Small menu files that break the usual shape, with the document the loader
-// must make of each.
-struct OddInput
-{
-    const char *name;
-    QByteArray bytes;
-    MenuDocument expected;
-};
-
-template <qsizetype N>
-QByteArray Bytes(const char (&literal)[N])
-{
-    return QByteArray(literal, N - 1);
-}
-
-inline QList<OddInput> OddInputs()
-{
-    const MenuDocument blank{QString(), QString(), QString(), {}};
-    QByteArray highBytes;
-    for (int byte = 0x80; byte <= 0xFF; ++byte)
-        highBytes.append(char(byte));
-    return {
-        {"empty file", QByteArray(), blank},
-        {"only CR", QByteArray(7, '\r'), blank},
-        {"only LF", QByteArray(7, '\n'), blank},
-        // LF CR is two line ends, so "LEFT=1" and "TOP=2" take lines 2 and
-        // 4 and the line between them is the empty 3rd; line 4 is then an
-        // element line too, without separator.
-        {"mixed line ends",
-         QByteArray("NAME_ID=A\nLEFT=1\n\rTOP=2\rHome   {index.html}\r\n\rNews   {news.html}"),
-         MenuDocument{u"A"_s,
-                      u"1"_s,
-                      u"2"_s,
-                      {u"TOP=2   {}"_s, u"Home   {index.html}"_s, u"News   {news.html}"_s}}},
-        // The text ends at the NUL: the TOP line after it is not read.
-        {"NUL in the middle",
-         Bytes("NAME_ID=A\r\nLEFT=1\r\nHome   {index.html}\r\nNe\0ws   {news.html}\r\nTOP=9\r\n"),
-         MenuDocument{u"A"_s, u"1"_s, QString(), {u"Ne   {}"_s}}},
-        {"Windows-1251 letters",
-         QByteArray("NAME_ID=\xcc\xe5\xed\xfe\r\nLEFT=\xa8\xb8\r\nTOP=\x88\x98\xb9\r\n"
-                    "\xc3\xeb\xe0\xe2\xed\xe0\xff   {\xe0.html}\r\n"),
-         MenuDocument{u"Меню"_s, u"Ёё"_s, u"€\u0098№"_s, {u"Главная   {а.html}"_s}}},
-        {"every byte from 0x80 to 0xFF", "NAME_ID=H\r\nLEFT=0\r\nTOP=0\r\n" + highBytes + "\r\n",
-         MenuDocument{u"H"_s,
-                      u"0"_s,
-                      u"0"_s,
-                      {u"\u0402\u0403\u201a\u0453\u201e\u2026\u2020\u2021\u20ac\u2030\u0409\u2039"
-                       u"\u040a\u040c\u040b\u040f"
-                       u"\u0452\u2018\u2019\u201c\u201d\u2022\u2013\u2014\u0098\u2122\u0459\u203a"
-                       u"\u045a\u045c\u045b\u045f"
-                       u"\u00a0\u040e\u045e\u0408\u00a4\u0490\u00a6\u00a7\u0401\u00a9\u0404\u00ab"
-                       u"\u00ac\u00ad\u00ae\u0407"
-                       u"\u00b0\u00b1\u0406\u0456\u0491\u00b5\u00b6\u00b7\u0451\u2116\u0454\u00bb"
-                       u"\u0458\u0405\u0455\u0457"
-                       u"АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюя   {}"_s}}},
-    };
-}
-
-// A file of about size bytes of element lines, each lineLength bytes long
-// with its CR LF, after the three header lines.
-inline QByteArray LargeMenuFile(qsizetype size, qsizetype lineLength)
-{
-    QByteArray bytes = "NAME_ID=Large\r\nLEFT=0\r\nTOP=0\r\n";
-    bytes.reserve(size + lineLength);
-    const QByteArray pad(lineLength, 'x');
-    for (qsizetype i = 0; bytes.size() < size; ++i) {
-        QByteArray line = "Item " + QByteArray::number(i) + "   {page" + QByteArray::number(i)
-            + ".html}";
-        line.append(pad.left(qMax<qsizetype>(0, lineLength - 2 - line.size())));
-        bytes += line + "\r\n";
+    const QList<QByteArray> fields = report.split(' ');
+    WriteOutcome outcome;
+    outcome.ran = WIFEXITED(status) && WEXITSTATUS(status) == 0 && fields.size() >= 3;
+    if (outcome.ran) {
+        outcome.done = fields.at(0) == "1";
+        outcome.error.kind = FileErrorKind(fields.at(1).toInt());
+        outcome.error.systemText = QString::fromUtf8(
+            report.mid(fields.at(0).size() + 1 + fields.at(1).size() + 1));
     }
-    return bytes;
+    return outcome;
 }
 
-// Paths the loader must refuse (or, for root, read despite its permission
-// bits). make() builds one in the sandbox and returns why it could not.
-enum class Unreadable { Folder, Missing, NoReadPermission, Fifo, Device };
-
-inline QString MakeUnreadable(FaultSandbox &sandbox, Unreadable kind, const QString &path)
+// Runs write under the fault: on a full disk in a child process, else here.
+inline WriteOutcome OnTheDisk(WriteFault fault, const std::function<WriteOutcome()> &write)
 {
-    switch (kind) {
-    case Unreadable::Folder:
-        return QDir().mkdir(path) ? QString() : u"cannot make a folder"_s;
-    case Unreadable::Missing:
-        return QString();
-    case Unreadable::NoReadPermission:
-        if (!WriteFile(path, "NAME_ID=Secret\r\nLEFT=1\r\nTOP=2\r\n"))
-            return u"cannot write the file"_s;
-        return chmod(QFile::encodeName(path).constData(), 0) == 0 ? QString() : u"cannot chmod"_s;
-    case Unreadable::Fifo:
-        return sandbox.makeFifo(path);
-    case Unreadable::Device:
-        return sandbox.makeCharDevice(path);
-    }
-    return u"unknown kind"_s;
-}
-
-// ---- Write targets ---------------------------------------------------------
-
-enum class WriteFault {
-    ReadOnlyFile,
-    ReadOnlyFolder,
-    MissingFolder,
-    FullDisk,
-    Folder,
-    Fifo,
-    Device
-};
-
-// The bytes every target that is a regular file holds before the write.
-inline QByteArray OldBytes()
-{
-    return "NAME_ID=Old\r\nLEFT=1\r\nTOP=2\r\nKeep   {me.html}\r\n";
-}
-
-// Builds the target for a fault; gives its path in *path and returns why it
-// could not be built here, or an empty text. The full disk is not built: the
-// caller runs its write under LimitFileSize with a limit above OldBytes().
-inline QString MakeWriteFault(FaultSandbox &sandbox, WriteFault kind, QString *path)
-{
-    switch (kind) {
-    case WriteFault::ReadOnlyFile:
-        *path = sandbox.path(u"readonly.hmu"_s);
-        if (!WriteFile(*path, OldBytes()))
-            return u"cannot write the old file"_s;
-        return sandbox.makeReadOnly(*path);
-    case WriteFault::ReadOnlyFolder: {
-        const QString folder = sandbox.path(u"locked"_s);
-        *path = folder + u"/menu.hmu"_s;
-        if (!QDir().mkdir(folder) || !WriteFile(*path, OldBytes()))
-            return u"cannot make the folder"_s;
-        return sandbox.makeReadOnly(folder);
-    }
-    case WriteFault::MissingFolder:
-        *path = sandbox.path(u"missing/menu.hmu"_s);
-        return QString();
-    case WriteFault::FullDisk:
-        *path = sandbox.path(u"full.hmu"_s);
-        return WriteFile(*path, OldBytes()) ? QString() : u"cannot write the old file"_s;
-    case WriteFault::Folder:
-        *path = sandbox.path(u"folder.hmu"_s);
-        return QDir().mkdir(*path) ? QString() : u"cannot make the folder"_s;
-    case WriteFault::Fifo:
-        *path = sandbox.path(u"fifo.hmu"_s);
-        return sandbox.makeFifo(*path);
-    case WriteFault::Device:
-        *path = sandbox.path(u"device.hmu"_s);
-        return sandbox.makeCharDevice(*path);
-    }
-    return u"unknown kind"_s;
-}
-
-// A file size limit a little above the old file and far below a new one.
-constexpr rlim_t FullDiskLimit = 4096;
-
-// A menu of count elements. Pick count so that the file written outgrows
-// FullDiskLimit but stays below a write buffer (16 KiB): then the disk fills
-// only when the last bytes are flushed, the case a writer most easily misses.
-inline MenuDocument MenuOf(int count)
-{
-    MenuDocument document{u"Big"_s, u"10"_s, u"20"_s, {}};
-    for (int i = 0; i < count; ++i)
-        document.elements << u"Item %1   {page%1.html}"_s.arg(i);
-    return document;
+    return fault == WriteFault::FullDisk ? OnAFullDisk(write) : write();
 }
 
 // Everything a failed write must leave as it was: the target itself, the
@@ -411,32 +451,7 @@ private:
     QStringList m_sandboxEntries;
 };
 
-// ---- Test rows shared by the loader's and tessarin-cli's tests -------------
-
-inline void AddUnreadableRows()
-{
-    QTest::addColumn<Unreadable>("kind");
-    QTest::newRow("a folder") << Unreadable::Folder;
-    QTest::newRow("a missing file") << Unreadable::Missing;
-    QTest::newRow("a file without read permission") << Unreadable::NoReadPermission;
-    QTest::newRow("a FIFO (reading would block)") << Unreadable::Fifo;
-    QTest::newRow("a character device") << Unreadable::Device;
-}
-
-inline void AddWriteFaultRows()
-{
-    QTest::addColumn<WriteFault>("fault");
-    QTest::newRow("read-only file") << WriteFault::ReadOnlyFile;
-    QTest::newRow("read-only folder") << WriteFault::ReadOnlyFolder;
-    QTest::newRow("missing folder") << WriteFault::MissingFolder;
-    QTest::newRow("full disk") << WriteFault::FullDisk;
-    QTest::newRow("a folder") << WriteFault::Folder;
-    QTest::newRow("a FIFO") << WriteFault::Fifo;
-    QTest::newRow("a character device") << WriteFault::Device;
-}
-
 } // namespace faults
 
-Q_DECLARE_METATYPE(MenuDocument)
 Q_DECLARE_METATYPE(faults::Unreadable)
 Q_DECLARE_METATYPE(faults::WriteFault)

@@ -1,3 +1,4 @@
+#include "../common/oddmenus.h"
 #include "../common/testsupport.h"
 
 #include "document/menufile.h"
@@ -10,31 +11,16 @@
 
 using namespace Qt::StringLiterals;
 
-Q_DECLARE_METATYPE(MenuDocument)
-
 namespace {
 
 using testsupport::Doc;
+using testsupport::LargeMenuFile;
+using testsupport::OddInput;
+using testsupport::OddInputs;
 using testsupport::ReadFile;
 using testsupport::WriteFile;
 
-char *Describe(const MenuDocument &d)
-{
-    return QTest::toString(
-        u"{NAME_ID=%1 LEFT=%2 TOP=%3 elements=[%4]}"_s.arg(d.NAME_ID, d.LEFT, d.TOP,
-                                                           d.elements.join(u" | "_s)));
-}
-
 } // namespace
-
-// Lets QCOMPARE print documents.
-namespace QTest {
-template <>
-char *toString(const MenuDocument &d)
-{
-    return Describe(d);
-}
-} // namespace QTest
 
 class TestMenuFile : public QObject
 {
@@ -47,11 +33,12 @@ private slots:
     void load();
     void roundTrip_data();
     void roundTrip();
-    void loadFailureLeavesDocument_data();
-    void loadFailureLeavesDocument();
     void hostileInput_data();
     void hostileInput();
-    void failedSaveKeepsOldFile();
+    void loadsOddFiles_data();
+    void loadsOddFiles();
+    void loadsLargeFiles_data();
+    void loadsLargeFiles();
 };
 
 void TestMenuFile::save_data()
@@ -173,27 +160,6 @@ void TestMenuFile::roundTrip()
     QCOMPARE(loaded, document);
 }
 
-void TestMenuFile::loadFailureLeavesDocument_data()
-{
-    QTest::addColumn<QString>("target");
-    QTest::newRow("missing file") << u"missing.hmu"_s;
-    QTest::newRow("folder") << u"folder.hmu"_s;
-    QTest::newRow("empty path") << QString();
-}
-
-void TestMenuFile::loadFailureLeavesDocument()
-{
-    QFETCH(QString, target);
-    QTemporaryDir dir;
-    QVERIFY(QDir(dir.path()).mkdir(u"folder.hmu"_s));
-    const MenuDocument before = Doc(u"keep"_s, u"1"_s, u"2"_s, {u"A   {a}"_s});
-    MenuDocument document = before;
-    FileError error;
-    QVERIFY(!LoadMenuFile(target.isEmpty() ? QString() : dir.filePath(target), &document, &error));
-    QVERIFY(error.isError());
-    QCOMPARE(document, before);
-}
-
 void TestMenuFile::hostileInput_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -232,17 +198,71 @@ void TestMenuFile::hostileInput()
     QCOMPARE(again, document);
 }
 
-void TestMenuFile::failedSaveKeepsOldFile()
+void TestMenuFile::loadsOddFiles_data()
 {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<MenuDocument>("expected");
+    for (const OddInput &input : OddInputs())
+        QTest::newRow(input.name) << input.bytes << input.expected;
+}
+
+void TestMenuFile::loadsOddFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(MenuDocument, expected);
     QTemporaryDir dir;
-    const QString path = dir.filePath(u"menu.hmu"_s);
-    QVERIFY(QDir(dir.path()).mkdir(u"folder.hmu"_s));
+    const QString path = dir.filePath(u"odd.hmu"_s);
+    QVERIFY(WriteFile(path, bytes));
+
+    MenuDocument loaded = Doc(u"Before"_s, u"1"_s, u"2"_s, {u"Old   {old.html}"_s});
     FileError error;
-    QVERIFY(!SaveMenuFile(dir.filePath(u"folder.hmu"_s), DefaultMenuDocument(), &error));
-    QVERIFY(error.isError());
-    QVERIFY(QFileInfo(dir.filePath(u"folder.hmu"_s)).isDir());
-    QVERIFY(!SaveMenuFile(dir.filePath(u"missing/menu.hmu"_s), DefaultMenuDocument(), &error));
-    QVERIFY(!QFileInfo::exists(path));
+    QVERIFY2(LoadMenuFile(path, &loaded, &error), qPrintable(error.systemText));
+    QCOMPARE(loaded, expected);
+
+    // Whatever was read survives a save and a second load, every byte the
+    // code page has included.
+    const QString again = dir.filePath(u"again.hmu"_s);
+    QVERIFY2(SaveMenuFile(again, loaded, &error), qPrintable(error.systemText));
+    MenuDocument reloaded;
+    QVERIFY(LoadMenuFile(again, &reloaded, &error));
+    QCOMPARE(reloaded, loaded);
+}
+
+void TestMenuFile::loadsLargeFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qsizetype>("elementCount");
+    QTest::addColumn<qsizetype>("nameSize");
+
+    const QByteArray large = LargeMenuFile(50 * 1024 * 1024, 40);
+    QTest::newRow("50 MB of short lines")
+        << large << qsizetype(large.count("\r\n") - 3) << qsizetype(5);
+    const qsizetype lineSize = 10 * 1024 * 1024;
+    QTest::newRow("10 MB single line without line end")
+        << "NAME_ID=" + QByteArray(lineSize - 8, 'n') << qsizetype(0) << lineSize - 8;
+}
+
+void TestMenuFile::loadsLargeFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(qsizetype, elementCount);
+    QFETCH(qsizetype, nameSize);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"large.hmu"_s);
+    QVERIFY(WriteFile(path, bytes));
+    bytes.clear();
+
+    MenuDocument loaded;
+    FileError error;
+    QVERIFY2(LoadMenuFile(path, &loaded, &error), qPrintable(error.systemText));
+    QCOMPARE(loaded.NAME_ID.size(), nameSize);
+    QCOMPARE(loaded.elements.size(), elementCount);
+    if (elementCount > 0) {
+        // The padding after each line's closing brace is dropped.
+        QCOMPARE(loaded.elements.first(), u"Item 0   {page0.html}"_s);
+        const QString last = QString::number(elementCount - 1);
+        QCOMPARE(loaded.elements.last(), u"Item "_s + last + u"   {page"_s + last + u".html}"_s);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestMenuFile)

@@ -4,18 +4,9 @@
 #include "document/textlist.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
 
 using namespace Qt::StringLiterals;
 
@@ -38,13 +29,6 @@ private slots:
     void lookup();
     void lookupIgnoresTheLocale();
     void saveAndReadBack();
-    void saveReplacesAndRefuses_data();
-    void saveReplacesAndRefuses();
-    void readFailures_data();
-    void readFailures();
-#ifdef Q_OS_UNIX
-    void fullDiskKeepsTheOldFile();
-#endif
 };
 
 void TestTextList::split_data()
@@ -172,122 +156,6 @@ void TestTextList::saveAndReadBack()
     QVERIFY(SaveTextList(path, {}, &error));
     QCOMPARE(ReadFile(path), QByteArray());
 }
-
-void TestTextList::saveReplacesAndRefuses_data()
-{
-    QTest::addColumn<QString>("target"); // relative to a fresh temporary folder
-    QTest::addColumn<bool>("succeeds");
-
-    QTest::newRow("existing file replaced") << u"old.txt"_s << true;
-    QTest::newRow("read-only file, even for an administrator") << u"readonly.txt"_s << false;
-    QTest::newRow("missing folder") << u"no/such/folder/x.txt"_s << false;
-    QTest::newRow("folder as target") << u"folder"_s << false;
-#ifdef Q_OS_UNIX
-    QTest::newRow("FIFO as target") << u"fifo"_s << false;
-#endif
-    QTest::newRow("empty name") << QString() << false;
-}
-
-void TestTextList::saveReplacesAndRefuses()
-{
-    QFETCH(QString, target);
-    QFETCH(bool, succeeds);
-
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QVERIFY(testsupport::WriteFile(dir.filePath(u"old.txt"_s), "old bytes"));
-    QVERIFY(testsupport::WriteFile(dir.filePath(u"readonly.txt"_s), "read-only bytes"));
-    QVERIFY(QFile::setPermissions(dir.filePath(u"readonly.txt"_s),
-                                  QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    QVERIFY(QDir(dir.path()).mkdir(u"folder"_s));
-#ifdef Q_OS_UNIX
-    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(u"fifo"_s)).constData(), 0600), 0);
-#endif
-    const QString path = target.isEmpty() ? QString() : dir.filePath(target);
-
-    FileError error;
-    QCOMPARE(SaveTextList(path, {u"new"_s}, &error), succeeds);
-    if (succeeds) {
-        QVERIFY(!error.isError());
-        QCOMPARE(ReadFile(path), QByteArray("new\r\n"));
-    } else {
-        QVERIFY(error.isError());
-    }
-    // Whatever happened, nothing else in the folder changed and a refused
-    // target is still what it was.
-    if (target != u"old.txt"_s)
-        QCOMPARE(ReadFile(dir.filePath(u"old.txt"_s)), QByteArray("old bytes"));
-    QVERIFY(QFileInfo(dir.filePath(u"folder"_s)).isDir());
-    QCOMPARE(ReadFile(dir.filePath(u"readonly.txt"_s)), QByteArray("read-only bytes"));
-#ifdef Q_OS_UNIX
-    struct stat st;
-    QCOMPARE(::stat(QFile::encodeName(dir.filePath(u"fifo"_s)).constData(), &st), 0);
-    QVERIFY(S_ISFIFO(st.st_mode));
-#endif
-    // No temporary file is left behind.
-    QStringList expected{u"folder"_s, u"old.txt"_s, u"readonly.txt"_s};
-#ifdef Q_OS_UNIX
-    expected.prepend(u"fifo"_s);
-#endif
-    QCOMPARE(QDir(dir.path())
-                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden,
-                            QDir::Name),
-             expected);
-}
-
-void TestTextList::readFailures_data()
-{
-    QTest::addColumn<QString>("target");
-    QTest::newRow("missing file") << u"missing.txt"_s;
-    QTest::newRow("folder") << u"folder"_s;
-#ifdef Q_OS_UNIX
-    QTest::newRow("FIFO") << u"fifo"_s; // would block for ever if opened
-#endif
-}
-
-void TestTextList::readFailures()
-{
-    QFETCH(QString, target);
-    QTemporaryDir dir;
-    QVERIFY(QDir(dir.path()).mkdir(u"folder"_s));
-#ifdef Q_OS_UNIX
-    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(u"fifo"_s)).constData(), 0600), 0);
-#endif
-    QStringList list{u"untouched"_s};
-    FileError error;
-    QVERIFY(!ReadTextList(dir.filePath(target), &list, &error));
-    QVERIFY(error.isError());
-    QCOMPARE(list, QStringList{u"untouched"_s});
-}
-
-#ifdef Q_OS_UNIX
-void TestTextList::fullDiskKeepsTheOldFile()
-{
-    // A file-size limit in a child process stands in for a full disk: the
-    // write fails part way, and the old file must survive untouched.
-    QTemporaryDir dir;
-    const QString path = dir.filePath(u"menu.js"_s);
-    const QByteArray old(3000, 'o');
-    QVERIFY(testsupport::WriteFile(path, old));
-
-    const pid_t child = ::fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit = {1024, 1024};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        FileError error;
-        const bool saved = SaveTextList(path, {QString(5000, u'n')}, &error);
-        ::_exit(saved ? 0 : (!error.isError() ? 2 : 3));
-    }
-    int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
-    QVERIFY(WIFEXITED(status));
-    QCOMPARE(WEXITSTATUS(status), 3); // failed, with a reason
-    QCOMPARE(ReadFile(path), old);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1); // no leftovers
-}
-#endif
 
 QTEST_GUILESS_MAIN(TestTextList)
 #include "tst_textlist.moc"

@@ -1,4 +1,4 @@
-#include "../common/testsupport.h"
+#include "../common/goldens.h"
 
 #include "document/menudocument.h"
 #include "document/textlist.h"
@@ -7,44 +7,16 @@
 #include "generate/markupscript.h"
 #include "generate/stylesheet.h"
 
-#include <QFile>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
 
-Q_DECLARE_METATYPE(MenuDocument)
-
 namespace {
 
+using testsupport::AfterBanner;
 using testsupport::Doc;
-
-MenuDocument ExampleMenu()
-{
-    return Doc(u"Menu1"_s, u"10"_s, u"20"_s, {u"Home   {index.html}"_s, u"News   {news.html}"_s});
-}
-
-QByteArray Golden(const char *name)
-{
-    QFile file(QStringLiteral(TEST_DATA_DIR "/") + QString::fromLatin1(name));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing golden file %s", name);
-    return file.readAll();
-}
-
-const QByteArray BannerBytes = "/*\r\n"
-                               " * This file made with Brastow Tessarin\r\n"
-                               " * Copyright (C) 2026 Brastow\r\n"
-                               " * http://tessarin.example/help/\r\n"
-                               " */\r\n"
-                               "\r\n";
-
-// The file's bytes after the six banner lines, or a marker if the banner is
-// not there.
-QByteArray AfterBanner(const QByteArray &bytes)
-{
-    return bytes.startsWith(BannerBytes) ? bytes.mid(BannerBytes.size())
-                                         : QByteArray("<no banner>");
-}
+using testsupport::ExampleMenu;
+using testsupport::Golden;
 
 // The decoded text of a generated file, for checks on single lines.
 QStringList Lines(const QStringList &list)
@@ -59,7 +31,7 @@ class TestGenerators : public QObject
     Q_OBJECT
 
 private slots:
-    void bannerAndSettings();
+    void settingsReachTheBanner();
     void exampleMenuMatchesGoldens();
     void markupWithoutElements();
     void markupShape();
@@ -72,23 +44,40 @@ private slots:
     void behaviourDependsOnlyOnName();
 };
 
-void TestGenerators::bannerAndSettings()
+// The settings this build was configured with (TESSARIN_COPYRIGHT_NOTICE and
+// the two addresses, see generate/CMakeLists.txt) are what the program
+// shows and prints in every generated file's banner.
+void TestGenerators::settingsReachTheBanner()
 {
-    QCOMPARE(CopyrightNotice(), u"Copyright (C) 2026 Brastow"_s);
-    QCOMPARE(HelpPageAddress(), u"http://tessarin.example/help/"_s);
-    QCOMPARE(WebSiteAddress(), u"http://tessarin.example/"_s);
-    QCOMPARE(GeneratorBanner().toLatin1(), BannerBytes);
+    QCOMPARE(CopyrightNotice(), QStringLiteral(CONFIGURED_COPYRIGHT_NOTICE));
+    QCOMPARE(HelpPageAddress(), QStringLiteral(CONFIGURED_HELP_PAGE_ADDRESS));
+    QCOMPARE(WebSiteAddress(), QStringLiteral(CONFIGURED_WEB_SITE_ADDRESS));
+
+    const QStringList banner = {u"/*"_s,
+                                u" * This file made with Brastow Tessarin"_s,
+                                u" * "_s + CopyrightNotice(),
+                                u" * "_s + HelpPageAddress(),
+                                u" */"_s,
+                                QString()};
+    QCOMPARE(GeneratorBannerLines(), banner);
+    QCOMPARE(GeneratorBanner(), banner.join(u"\r\n"_s) + u"\r\n"_s);
+    for (const QByteArray &file :
+         {TextListBytes(MenuMarkupScript(ExampleMenu())), TextListBytes(MenuStyleSheet()),
+          TextListBytes(MenuBehaviourScript(u"Menu1"_s))}) {
+        QVERIFY2(file.startsWith(TextListBytes(banner)), file.left(200).constData());
+    }
 }
 
 void TestGenerators::exampleMenuMatchesGoldens()
 {
-    // The goldens are the documented example files, byte for byte.
+    // The goldens are the documented example files, byte for byte after the
+    // banner.
     const QByteArray markup = TextListBytes(MenuMarkupScript(ExampleMenu()));
     const QByteArray style = TextListBytes(MenuStyleSheet());
     const QByteArray behaviour = TextListBytes(MenuBehaviourScript(u"Menu1"_s));
-    QCOMPARE(markup, Golden("Menu1.js"));
-    QCOMPARE(style, Golden("Menu1.css"));
-    QCOMPARE(behaviour, Golden("Menu1-behaviour.js"));
+    QCOMPARE(markup, Golden(u"Menu1.js"_s));
+    QCOMPARE(style, Golden(u"Menu1.css"_s));
+    QCOMPARE(behaviour, Golden(u"Menu1-behaviour.js"_s));
     QCOMPARE(AfterBanner(markup).size(), 767);
     QCOMPARE(AfterBanner(style).size(), 600);
     QCOMPARE(AfterBanner(behaviour).size(), 1051);

@@ -12,20 +12,14 @@
 
 using namespace Qt::StringLiterals;
 
-Q_DECLARE_METATYPE(MenuDocument)
-
 namespace {
 
 using testsupport::Doc;
-
-MenuDocument ExampleMenu()
-{
-    return Doc(u"Menu1"_s, u"10"_s, u"20"_s, {u"Home   {index.html}"_s, u"News   {news.html}"_s});
-}
+using testsupport::ExampleMenu;
 
 QByteArray Golden(const QString &name)
 {
-    return testsupport::ReadFile(QStringLiteral(TEST_DATA_DIR "/modern/") + name);
+    return testsupport::ReadFile(testsupport::FixturePath(u"generate/data/modern/"_s + name));
 }
 
 QByteArray Banner()

@@ -1,0 +1,380 @@
+// The program's one safe writer and its whole-file reader
+// (document/savefile, document/readfile), and the file functions built on
+// them, against every fault a file can meet: each failure is reported with
+// its kind and leaves the target, its folder and the caller's data exactly
+// as they were.
+
+#include "../common/faultfixtures.h"
+
+#include "document/menufile.h"
+#include "document/readfile.h"
+#include "document/savefile.h"
+#include "document/textlist.h"
+
+#include <QDirIterator>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace faults;
+
+namespace {
+
+using testsupport::MenuOf;
+
+// ---- Writers ---------------------------------------------------------------
+
+// Writes a file of 5.3 KB (more than FullDiskLimit) at path.
+using Writer = std::function<WriteOutcome(const QString &path)>;
+
+MenuDocument NewMenu()
+{
+    return MenuOf(200);
+}
+
+QByteArray NewBytes()
+{
+    return TextListBytes(MenuFileLines(NewMenu()));
+}
+
+WriteOutcome WholeBytes(const QString &path)
+{
+    FileError error;
+    const bool done = SaveFileBytes(path, NewBytes(), &error);
+    return {true, done, error};
+}
+
+WriteOutcome AsMenuFile(const QString &path)
+{
+    FileError error;
+    const bool done = SaveMenuFile(path, NewMenu(), &error);
+    return {true, done, error};
+}
+
+WriteOutcome AsTextList(const QString &path)
+{
+    FileError error;
+    const bool done = SaveTextList(path, MenuFileLines(NewMenu()), &error);
+    return {true, done, error};
+}
+
+// In chunks of 1000 bytes through SaveFile, going on after a failure: every
+// call after a failed one must fail too, and commit() must replace nothing.
+// A call that succeeds after a failure counts as a file written.
+WriteOutcome InChunks(const QString &path)
+{
+    SaveFile file(path);
+    bool failed = !file.open();
+    bool succeededAfterFailure = false;
+    const QByteArray bytes = NewBytes();
+    for (qsizetype offset = 0; offset < bytes.size(); offset += 1000) {
+        const bool written = file.write(QByteArrayView(bytes).sliced(offset).first(
+            qMin<qsizetype>(1000, bytes.size() - offset)));
+        succeededAfterFailure = succeededAfterFailure || (failed && written);
+        failed = failed || !written;
+    }
+    const bool committed = file.commit();
+    return {true, committed || succeededAfterFailure, file.error()};
+}
+
+// Opened and written, then cancelled: nothing is written, and nothing
+// failed (a failed start shows as its error).
+WriteOutcome Cancelled(const QString &path)
+{
+    SaveFile file(path);
+    if (file.open())
+        file.write(NewBytes());
+    file.cancel();
+    return {true, false, file.error()};
+}
+
+// Opened and written, then dropped without commit().
+WriteOutcome Dropped(const QString &path)
+{
+    FileError error;
+    {
+        SaveFile file(path);
+        if (file.open())
+            file.write(NewBytes());
+        error = file.error();
+    }
+    return {true, false, error};
+}
+
+// ---- Readers ---------------------------------------------------------------
+
+struct ReadOutcome
+{
+    bool ok = false;
+    FileError error;
+    bool outputKept = false; // the caller's variable still holds what it held
+    QByteArray read;         // what the caller's variable holds afterwards
+};
+
+using Reader = std::function<ReadOutcome(const QString &path)>;
+
+ReadOutcome BytesRead(const QString &path)
+{
+    const QByteArray before = "untouched";
+    QByteArray bytes = before;
+    ReadOutcome outcome;
+    outcome.ok = ReadFileBytes(path, &bytes, &outcome.error);
+    outcome.outputKept = bytes == before;
+    outcome.read = bytes;
+    return outcome;
+}
+
+ReadOutcome MenuFileRead(const QString &path)
+{
+    const MenuDocument before{u"Before"_s, u"1"_s, u"2"_s, {u"Old   {old.html}"_s}};
+    MenuDocument document = before;
+    ReadOutcome outcome;
+    outcome.ok = LoadMenuFile(path, &document, &outcome.error);
+    outcome.outputKept = document == before;
+    outcome.read = document.NAME_ID.toUtf8();
+    return outcome;
+}
+
+ReadOutcome TextListRead(const QString &path)
+{
+    const QStringList before{u"untouched"_s};
+    QStringList list = before;
+    ReadOutcome outcome;
+    outcome.ok = ReadTextList(path, &list, &outcome.error);
+    outcome.outputKept = list == before;
+    outcome.read = list.join(u'\n').toUtf8();
+    return outcome;
+}
+
+mode_t ModeOf(const QString &path)
+{
+    struct stat info;
+    return stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// Every entry below folder, folders included, relative to it.
+QStringList Tree(const QString &folder)
+{
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries << QDir(folder).relativeFilePath(it.next());
+    entries.sort();
+    return entries;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Writer)
+Q_DECLARE_METATYPE(Reader)
+
+class TestFileAccess : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void writeFaults_data();
+    void writeFaults();
+    void writesAndKeepsWhatTheFileWas_data();
+    void writesAndKeepsWhatTheFileWas();
+    void chunksMakeTheFile();
+
+    void readFaults_data();
+    void readFaults();
+    void readsWholeFiles_data();
+    void readsWholeFiles();
+};
+
+void TestFileAccess::writeFaults_data()
+{
+    QTest::addColumn<WriteFault>("fault");
+    QTest::addColumn<Writer>("writer");
+    QTest::addColumn<FileErrorKind>("kind");
+
+    const std::pair<const char *, Writer> writers[] = {{"bytes", WholeBytes},
+                                                       {"menu file", AsMenuFile},
+                                                       {"text list", AsTextList}};
+    for (const auto &[name, writer] : writers) {
+        for (const WriteFaultCase &fault : WriteFaultCases())
+            QTest::addRow("%s: %s", name, fault.name) << fault.fault << writer << fault.error;
+    }
+    QTest::newRow("chunks: full disk, then the remaining chunks and commit")
+        << WriteFault::FullDisk << Writer(InChunks) << FileErrorKind::TooLarge;
+    QTest::newRow("chunks: missing folder, then every chunk and commit")
+        << WriteFault::MissingFolder << Writer(InChunks) << FileErrorKind::NoSuchFolder;
+    QTest::newRow("cancelled over an existing file")
+        << WriteFault::ExistingFile << Writer(Cancelled) << FileErrorKind::None;
+    QTest::newRow("dropped without commit over an existing file")
+        << WriteFault::ExistingFile << Writer(Dropped) << FileErrorKind::None;
+}
+
+void TestFileAccess::writeFaults()
+{
+    QFETCH(WriteFault, fault);
+    QFETCH(Writer, writer);
+    QFETCH(FileErrorKind, kind);
+
+    FaultSandbox sandbox;
+    QVERIFY(sandbox.isValid());
+    QString path;
+    MAKE_OR_SKIP(MakeWriteFault(sandbox, fault, &path));
+    const WriteWitness witness(sandbox, path);
+
+    const WriteOutcome outcome = OnTheDisk(fault, [&] { return writer(path); });
+
+    QVERIFY(outcome.ran);
+    QVERIFY2(!outcome.done, "the write should have failed");
+    QCOMPARE(outcome.error.kind, kind);
+    QCOMPARE(outcome.error.systemText.isEmpty(), kind == FileErrorKind::None);
+    const QString changes = witness.changes();
+    QVERIFY2(changes.isEmpty(), qPrintable(changes));
+}
+
+// A write that succeeds: the new bytes in place of the old file, which keeps
+// its permission bits; a symbolic link stays a link and the file it leads to
+// gets the bytes. No temporary file is left anywhere.
+void TestFileAccess::writesAndKeepsWhatTheFileWas_data()
+{
+    QTest::addColumn<QString>("path");       // the path written, in a fresh folder
+    QTest::addColumn<QString>("linkTarget"); // when path is a symbolic link: what it holds
+    QTest::addColumn<QString>("file");       // the regular file that gets the bytes
+    QTest::addColumn<int>("oldMode");        // the old file's permission bits; -1: none
+    QTest::addColumn<int>("mode");           // the written file's permission bits
+
+    const mode_t mask = umask(0);
+    umask(mask);
+    QTest::newRow("a new file") << u"new.js"_s << QString() << u"new.js"_s << -1
+                                << int(0666 & ~mask);
+    QTest::newRow("an existing file") << u"old.js"_s << QString() << u"old.js"_s << 0640 << 0640;
+    QTest::newRow("an executable file stays executable")
+        << u"run.js"_s << QString() << u"run.js"_s << 0755 << 0755;
+    QTest::newRow("a symbolic link")
+        << u"link.js"_s << u"real.js"_s << u"real.js"_s << 0604 << 0604;
+    QTest::newRow("a symbolic link to a file not there yet")
+        << u"link.js"_s << u"real.js"_s << u"real.js"_s << -1 << int(0666 & ~mask);
+    QTest::newRow("a relative link into another folder")
+        << u"a/link.js"_s << u"../b/real.js"_s << u"b/real.js"_s << 0640 << 0640;
+}
+
+void TestFileAccess::writesAndKeepsWhatTheFileWas()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, linkTarget);
+    QFETCH(QString, file);
+    QFETCH(int, oldMode);
+    QFETCH(int, mode);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QDir root(dir.path());
+    QVERIFY(root.mkpath(QFileInfo(path).path()));
+    QVERIFY(root.mkpath(QFileInfo(file).path()));
+    if (oldMode >= 0) {
+        QVERIFY(WriteFile(root.filePath(file), OldBytes()));
+        QCOMPARE(chmod(QFile::encodeName(root.filePath(file)).constData(), mode_t(oldMode)), 0);
+    }
+    if (!linkTarget.isEmpty()) {
+        QCOMPARE(symlink(QFile::encodeName(linkTarget).constData(),
+                         QFile::encodeName(root.filePath(path)).constData()),
+                 0);
+    }
+    const QString leadsTo = QFileInfo(root.filePath(path)).symLinkTarget();
+    QStringList tree = Tree(dir.path());
+    if (oldMode < 0)
+        tree << file;
+    tree.sort();
+
+    FileError error;
+    QVERIFY2(SaveFileBytes(root.filePath(path), NewBytes(), &error), qPrintable(error.systemText));
+    QCOMPARE(error.kind, FileErrorKind::None);
+
+    QCOMPARE(ReadFile(root.filePath(file)), NewBytes());
+    QCOMPARE(int(ModeOf(root.filePath(file))), mode);
+    QCOMPARE(QFileInfo(root.filePath(path)).isSymLink(), !linkTarget.isEmpty());
+    QCOMPARE(QFileInfo(root.filePath(path)).symLinkTarget(), leadsTo);
+    QCOMPARE(Tree(dir.path()), tree);
+}
+
+// Chunks of any size, empty ones and one larger than a write buffer, add up
+// to the file.
+void TestFileAccess::chunksMakeTheFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"chunks.js"_s);
+    const QByteArray large(3 * 1024 * 1024 + 7, 'x');
+    SaveFile file(path);
+    QVERIFY(file.open());
+    QVERIFY(file.write("ab"));
+    QVERIFY(file.write(QByteArrayView()));
+    QVERIFY(file.write(large));
+    QVERIFY(file.write("cd"));
+    QVERIFY(file.commit());
+    QCOMPARE(file.error().kind, FileErrorKind::None);
+    QCOMPARE(ReadFile(path), "ab" + large + "cd");
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{u"chunks.js"_s});
+}
+
+void TestFileAccess::readFaults_data()
+{
+    QTest::addColumn<Unreadable>("input");
+    QTest::addColumn<Reader>("reader");
+    QTest::addColumn<FileErrorKind>("kind"); // None: the file is read
+
+    const std::pair<const char *, Reader> readers[] = {{"bytes", BytesRead},
+                                                       {"menu file", MenuFileRead},
+                                                       {"text list", TextListRead}};
+    for (const auto &[name, reader] : readers) {
+        for (const UnreadableCase &input : UnreadableCases())
+            QTest::addRow("%s: %s", name, input.name) << input.kind << reader << input.error;
+    }
+}
+
+// A refused read leaves the caller's variable as it was; a file that is read
+// (one without read permission, by root) replaces it.
+void TestFileAccess::readFaults()
+{
+    QFETCH(Unreadable, input);
+    QFETCH(Reader, reader);
+    QFETCH(FileErrorKind, kind);
+
+    FaultSandbox sandbox;
+    QVERIFY(sandbox.isValid());
+    QString path;
+    MAKE_OR_SKIP(MakeUnreadable(sandbox, input, &path));
+
+    const ReadOutcome outcome = reader(path);
+
+    QCOMPARE(outcome.ok, kind == FileErrorKind::None);
+    QCOMPARE(outcome.error.kind, kind);
+    QCOMPARE(outcome.error.systemText.isEmpty(), kind == FileErrorKind::None);
+    QCOMPARE(outcome.outputKept, kind != FileErrorKind::None);
+    QCOMPARE(outcome.read.contains("Secret"), kind == FileErrorKind::None);
+}
+
+void TestFileAccess::readsWholeFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("an empty file replaces what the variable held") << QByteArray();
+    QTest::newRow("a few bytes") << QByteArray("NAME_ID=A\r\n");
+    QTest::newRow("more than a read buffer") << QByteArray(3 * 1024 * 1024 + 7, 'r');
+}
+
+void TestFileAccess::readsWholeFiles()
+{
+    QFETCH(QByteArray, bytes);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"file.hmu"_s);
+    QVERIFY(WriteFile(path, bytes));
+
+    QByteArray read = "untouched";
+    FileError error;
+    QVERIFY2(ReadFileBytes(path, &read, &error), qPrintable(error.systemText));
+    QCOMPARE(error.kind, FileErrorKind::None);
+    QCOMPARE(read, bytes);
+}
+
+QTEST_GUILESS_MAIN(TestFileAccess)
+#include "tst_fileaccess.moc"

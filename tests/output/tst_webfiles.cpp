@@ -1,0 +1,389 @@
+// The one entry point that writes a menu's web files (output/webfiles): the
+// order of the files, the chooser asked just before each, the first failure
+// ending the run, skipped targets, the page and its links, the default
+// names, and plans that would write one file over another.
+
+#include "../common/testsupport.h"
+
+#include "document/textlist.h"
+#include "generate/behaviourscript.h"
+#include "generate/markupscript.h"
+#include "generate/previewpage.h"
+#include "generate/stylesheet.h"
+#include "output/webfiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using testsupport::Doc;
+using testsupport::ReadFile;
+
+constexpr WebFile AllFiles[] = {WebFile::Markup, WebFile::Style, WebFile::Behaviour, WebFile::Page};
+
+MenuDocument Menu()
+{
+    return Doc(u"Top"_s, u"10"_s, u"20"_s, {u"Home   {index.html}"_s, u"News   {news.html}"_s});
+}
+
+// What the generators make of Menu() for each of the three files.
+QByteArray Expected(WebFile file)
+{
+    switch (file) {
+    case WebFile::Markup:
+        return TextListBytes(MenuMarkupScript(Menu()));
+    case WebFile::Style:
+        return TextListBytes(MenuStyleSheet());
+    case WebFile::Behaviour:
+        return TextListBytes(MenuBehaviourScript(Menu().NAME_ID));
+    case WebFile::Page:
+        break;
+    }
+    return "<no such file>";
+}
+
+// The page's own file names in a folder.
+QString NameOf(WebFile file)
+{
+    const QString names[] = {u"m.js"_s, u"s.css"_s, u"b.js"_s, u"p.html"_s};
+    return names[int(file)];
+}
+
+// A target from a short text: "" skipped, "-" standard output, else a file
+// in folder.
+WebFileTarget TargetIn(const QTemporaryDir &folder, const QString &text)
+{
+    if (text.isEmpty())
+        return WebFileTarget::skipped();
+    if (text == u"-"_s)
+        return WebFileTarget::standardOutput();
+    return WebFileTarget::file(folder.filePath(text));
+}
+
+// The three columns markup, style and behaviour: a file name, or "" for a
+// skipped file.
+void AddTargetColumns()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QString>("behaviour");
+}
+
+// The current row's targets in folder, and the names of those that are
+// files.
+WebFileTargets RowTargets(const QTemporaryDir &folder, QStringList *names)
+{
+    QFETCH(QString, markup);
+    QFETCH(QString, style);
+    QFETCH(QString, behaviour);
+    *names = QStringList{markup, style, behaviour};
+    names->removeAll(QString());
+    names->sort();
+    WebFileTargets targets;
+    targets.markup = TargetIn(folder, markup);
+    targets.style = TargetIn(folder, style);
+    targets.behaviour = TargetIn(folder, behaviour);
+    return targets;
+}
+
+QStringList FilesIn(const QTemporaryDir &folder)
+{
+    return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(WebFile)
+Q_DECLARE_METATYPE(TargetClash::Kind)
+
+class TestWebFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void writesInOrderAskingJustBeforeEach();
+    void stopsAtTheFirstFailure_data();
+    void stopsAtTheFirstFailure();
+    void skippedTargets_data();
+    void skippedTargets();
+    void pageNeedsItsThreeFilesAsFiles_data();
+    void pageNeedsItsThreeFilesAsFiles();
+    void pageLinks_data();
+    void pageLinks();
+    void largeMarkupScript();
+    void pathsBeside_data();
+    void pathsBeside();
+    void pathsIn();
+    void targetClash_data();
+    void targetClash();
+};
+
+// The chooser is asked for each file just before it is written: when it is
+// asked, the files before are written and this one and those after are not.
+void TestWebFiles::writesInOrderAskingJustBeforeEach()
+{
+    QTemporaryDir dir;
+    QList<WebFile> asked;
+    QStringList seen;
+    const WebFilesResult result = WriteWebFiles(Menu(), OutputProfile::Classic, [&](WebFile file) {
+        asked << file;
+        seen << FilesIn(dir).join(u',');
+        return WebFileTarget::file(dir.filePath(NameOf(file)));
+    });
+
+    QVERIFY(result.ok());
+    QCOMPARE(asked, QList<WebFile>(std::begin(AllFiles), std::end(AllFiles)));
+    QCOMPARE(seen, QStringList({QString(), u"m.js"_s, u"m.js,s.css"_s, u"b.js,m.js,s.css"_s}));
+    for (WebFile file : {WebFile::Markup, WebFile::Style, WebFile::Behaviour})
+        QCOMPARE(ReadFile(dir.filePath(NameOf(file))), Expected(file));
+    QCOMPARE(ReadFile(dir.filePath(u"p.html"_s)),
+             TextListBytes(MenuPreviewPage(Menu(), u"m.js"_s, u"s.css"_s, u"b.js"_s)));
+}
+
+void TestWebFiles::stopsAtTheFirstFailure_data()
+{
+    QTest::addColumn<WebFile>("failing");
+    QTest::newRow("markup script") << WebFile::Markup;
+    QTest::newRow("style sheet") << WebFile::Style;
+    QTest::newRow("behaviour script") << WebFile::Behaviour;
+    QTest::newRow("page") << WebFile::Page;
+}
+
+// The result names the file, its path and why; the chooser is not asked
+// again, and the files before stay written.
+void TestWebFiles::stopsAtTheFirstFailure()
+{
+    QFETCH(WebFile, failing);
+
+    QTemporaryDir dir;
+    const QString unwritable = dir.filePath(u"missing/x"_s);
+    QList<WebFile> asked;
+    const WebFilesResult result = WriteWebFiles(Menu(), OutputProfile::Classic, [&](WebFile file) {
+        asked << file;
+        return WebFileTarget::file(file == failing ? unwritable : dir.filePath(NameOf(file)));
+    });
+
+    QVERIFY(!result.ok());
+    QCOMPARE(result.failedFile, failing);
+    QCOMPARE(result.failedPath, unwritable);
+    QCOMPARE(result.error.kind, FileErrorKind::NoSuchFolder);
+    QCOMPARE(asked.size(), int(failing) + 1);
+    QCOMPARE(asked.last(), failing);
+    QStringList before;
+    for (int i = 0; i < int(failing); ++i)
+        before << NameOf(WebFile(i));
+    before.sort();
+    QCOMPARE(FilesIn(dir), before);
+}
+
+void TestWebFiles::skippedTargets_data()
+{
+    AddTargetColumns();
+    QTest::newRow("all skipped") << QString() << QString() << QString();
+    QTest::newRow("style sheet skipped") << u"m.js"_s << QString() << u"b.js"_s;
+    QTest::newRow("only the behaviour script") << QString() << QString() << u"b.js"_s;
+}
+
+void TestWebFiles::skippedTargets()
+{
+    QTemporaryDir dir;
+    QStringList named;
+    const WebFileTargets targets = RowTargets(dir, &named);
+    const WebFilesResult result = WriteWebFiles(Menu(), OutputProfile::Classic, targets);
+
+    QVERIFY(result.ok());
+    QCOMPARE(FilesIn(dir), named);
+    for (WebFile file : {WebFile::Markup, WebFile::Style, WebFile::Behaviour}) {
+        if (targets[file].kind == WebFileTarget::File)
+            QCOMPARE(ReadFile(targets[file].path), Expected(file));
+    }
+}
+
+// The page includes the three files by their addresses, so it is refused
+// when any of them is not written to a file. The files before it are written.
+void TestWebFiles::pageNeedsItsThreeFilesAsFiles_data()
+{
+    AddTargetColumns();
+    QTest::newRow("markup script skipped") << QString() << u"s.css"_s << u"b.js"_s;
+    QTest::newRow("behaviour script skipped") << u"m.js"_s << u"s.css"_s << QString();
+    QTest::newRow("all three skipped") << QString() << QString() << QString();
+}
+
+void TestWebFiles::pageNeedsItsThreeFilesAsFiles()
+{
+    QTemporaryDir dir;
+    QStringList named;
+    WebFileTargets targets = RowTargets(dir, &named);
+    targets.page = TargetIn(dir, u"p.html"_s);
+    const WebFilesResult result = WriteWebFiles(Menu(), OutputProfile::Classic, targets);
+
+    QVERIFY(!result.ok());
+    QCOMPARE(result.failedFile, WebFile::Page);
+    QCOMPARE(result.failedPath, dir.filePath(u"p.html"_s));
+    QCOMPARE(result.error.kind, FileErrorKind::Other);
+    QVERIFY(!result.error.systemText.isEmpty());
+    QCOMPARE(FilesIn(dir), named);
+}
+
+// The page refers to each file by its path relative to the page's folder,
+// encoded as an address.
+void TestWebFiles::pageLinks_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QStringList>("files"); // markup, style, behaviour
+    QTest::addColumn<QStringList>("links");
+
+    QTest::newRow("all in one folder")
+        << u"p.html"_s << QStringList{u"m.js"_s, u"s.css"_s, u"b.js"_s}
+        << QStringList{u"m.js"_s, u"s.css"_s, u"b.js"_s};
+    QTest::newRow("page in a folder of its own")
+        << u"pages/p.html"_s << QStringList{u"m.js"_s, u"css/s.css"_s, u"pages/b.js"_s}
+        << QStringList{u"../m.js"_s, u"../css/s.css"_s, u"b.js"_s};
+    QTest::newRow("names that need encoding")
+        << u"p.html"_s << QStringList{u"my js/#1.js"_s, u"s?.css"_s, u"поведение.js"_s}
+        << QStringList{u"my%20js/%231.js"_s, u"s%3F.css"_s,
+                       u"%D0%BF%D0%BE%D0%B2%D0%B5%D0%B4%D0%B5%D0%BD%D0%B8%D0%B5.js"_s};
+}
+
+void TestWebFiles::pageLinks()
+{
+    QFETCH(QString, page);
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, links);
+
+    QTemporaryDir dir;
+    for (const QString &path : files + QStringList{page})
+        QVERIFY(QDir(dir.path()).mkpath(QFileInfo(path).path()));
+    const WebFileTargets targets{TargetIn(dir, files.at(0)), TargetIn(dir, files.at(1)),
+                                 TargetIn(dir, files.at(2)), TargetIn(dir, page)};
+    const WebFilesResult result = WriteWebFiles(Menu(), OutputProfile::Classic, targets);
+
+    QVERIFY2(result.ok(), qPrintable(result.error.systemText));
+    QCOMPARE(ReadFile(dir.filePath(page)),
+             TextListBytes(MenuPreviewPage(Menu(), links.at(0), links.at(1), links.at(2))));
+}
+
+// A markup script larger than the chunks it is written in.
+void TestWebFiles::largeMarkupScript()
+{
+    QTemporaryDir dir;
+    const MenuDocument big = testsupport::MenuOf(10000);
+    WebFileTargets targets;
+    targets.markup = WebFileTarget::file(dir.filePath(u"big.js"_s));
+    QVERIFY(WriteWebFiles(big, OutputProfile::Classic, targets).ok());
+    const QByteArray written = ReadFile(dir.filePath(u"big.js"_s));
+    QVERIFY(written.size() > MarkupScriptChunkSize);
+    QVERIFY(written == TextListBytes(MenuMarkupScript(big)));
+}
+
+void TestWebFiles::pathsBeside_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("base"); // the three paths without their endings
+
+    QTest::newRow("Menu1.hmu") << u"/site/Menu1.hmu"_s << u"/site/Menu1"_s;
+    QTest::newRow("the ending in capitals") << u"/site/Menu1.HMU"_s << u"/site/Menu1"_s;
+    QTest::newRow("a dot in the base") << u"/site/x.y.hmu"_s << u"/site/x.y"_s;
+    QTest::newRow("without .hmu") << u"/site/site.menu"_s << u"/site/site.menu"_s;
+    QTest::newRow(".hmu not at the end") << u"/site/a.hmu.bak"_s << u"/site/a.hmu.bak"_s;
+    QTest::newRow("relative") << u"menus/a.hmu"_s << u"menus/a"_s;
+    QTest::newRow("in the current folder") << u"Menu1.hmu"_s << u"Menu1"_s;
+}
+
+void TestWebFiles::pathsBeside()
+{
+    QFETCH(QString, menu);
+    QFETCH(QString, base);
+    const WebFilePaths paths = WebFilePathsBeside(menu);
+    QCOMPARE(QDir::cleanPath(paths.markup), base + u".js"_s);
+    QCOMPARE(QDir::cleanPath(paths.style), base + u".css"_s);
+    QCOMPARE(QDir::cleanPath(paths.behaviour), base + u"-behaviour.js"_s);
+}
+
+void TestWebFiles::pathsIn()
+{
+    const WebFilePaths paths = WebFilePathsIn(u"/site/js"_s, u"Menu1.HMU"_s);
+    QCOMPARE(paths.markup, u"/site/js/Menu1.HMU.js"_s);
+    QCOMPARE(paths.style, u"/site/js/Menu1.HMU.css"_s);
+    QCOMPARE(paths.behaviour, u"/site/js/Menu1.HMU-behaviour.js"_s);
+}
+
+// Run in a folder holding Menu1.hmu, old.js, link.js (a symbolic link to
+// old.js) and menulink.hmu (one to Menu1.hmu).
+void TestWebFiles::targetClash_data()
+{
+    QTest::addColumn<QString>("menu"); // "" none
+    QTest::addColumn<QStringList>(
+        "targets"); // markup, style, behaviour, page: "" skipped, "-" standard output
+    QTest::addColumn<TargetClash::Kind>("kind");
+    QTest::addColumn<QString>("path");
+
+    const QString menu = u"Menu1.hmu"_s;
+    QTest::newRow("four files") << menu
+                                << QStringList{u"m.js"_s, u"s.css"_s, u"b.js"_s, u"p.html"_s}
+                                << TargetClash::None << QString();
+    QTest::newRow("one path twice: the later is named")
+        << menu << QStringList{u"x.js"_s, u"s.css"_s, u"x.js"_s, QString()} << TargetClash::SameFile
+        << u"x.js"_s;
+    QTest::newRow("another spelling")
+        << menu << QStringList{u"x.js"_s, u"./sub/../x.js"_s, QString(), QString()}
+        << TargetClash::SameFile << u"./sub/../x.js"_s;
+#ifdef Q_OS_UNIX // (QFile::link makes a shortcut elsewhere, not a link)
+    QTest::newRow("a symbolic link to another target")
+        << menu << QStringList{u"old.js"_s, QString(), u"link.js"_s, QString()}
+        << TargetClash::SameFile << u"link.js"_s;
+#endif
+    QTest::newRow("the page over an output")
+        << menu << QStringList{u"m.js"_s, u"s.css"_s, u"b.js"_s, u"s.css"_s}
+        << TargetClash::SameFile << u"s.css"_s;
+    QTest::newRow("the menu file") << menu << QStringList{QString(), menu, QString(), QString()}
+                                   << TargetClash::MenuFile << menu;
+    QTest::newRow("the menu file by another spelling")
+        << menu << QStringList{u"./Menu1.hmu"_s, QString(), QString(), QString()}
+        << TargetClash::MenuFile << u"./Menu1.hmu"_s;
+#ifdef Q_OS_UNIX
+    QTest::newRow("the menu file through a symbolic link")
+        << menu << QStringList{u"m.js"_s, u"s.css"_s, u"b.js"_s, u"menulink.hmu"_s}
+        << TargetClash::MenuFile << u"menulink.hmu"_s;
+    QTest::newRow("the menu file named through a symbolic link")
+        << u"menulink.hmu"_s << QStringList{u"m.js"_s, menu, QString(), QString()}
+        << TargetClash::MenuFile << menu;
+#endif
+    QTest::newRow("standard output twice")
+        << menu << QStringList{u"-"_s, QString(), u"-"_s, QString()} << TargetClash::None
+        << QString();
+    QTest::newRow("all skipped") << menu << QStringList{QString(), QString(), QString(), QString()}
+                                 << TargetClash::None << QString();
+    QTest::newRow("no menu file") << QString()
+                                  << QStringList{u"m.js"_s, u"s.css"_s, u"b.js"_s, QString()}
+                                  << TargetClash::None << QString();
+}
+
+void TestWebFiles::targetClash()
+{
+    QFETCH(QString, menu);
+    QFETCH(QStringList, targets);
+    QFETCH(TargetClash::Kind, kind);
+    QFETCH(QString, path);
+
+    QTemporaryDir dir;
+    QVERIFY(testsupport::WriteFile(dir.filePath(u"Menu1.hmu"_s), "NAME_ID=Menu1\r\n"));
+    QVERIFY(testsupport::WriteFile(dir.filePath(u"old.js"_s), "old"));
+    QVERIFY(QFile::link(dir.filePath(u"old.js"_s), dir.filePath(u"link.js"_s)));
+    QVERIFY(QFile::link(dir.filePath(u"Menu1.hmu"_s), dir.filePath(u"menulink.hmu"_s)));
+
+    const WebFileTargets plan{TargetIn(dir, targets.at(0)), TargetIn(dir, targets.at(1)),
+                              TargetIn(dir, targets.at(2)), TargetIn(dir, targets.at(3))};
+    const TargetClash clash = FindTargetClash(menu.isEmpty() ? QString() : dir.filePath(menu),
+                                              plan);
+    QCOMPARE(clash.kind, kind);
+    QCOMPARE(clash.path, path.isEmpty() ? QString() : dir.filePath(path));
+}
+
+QTEST_GUILESS_MAIN(TestWebFiles)
+#include "tst_webfiles.moc"

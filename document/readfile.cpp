@@ -40,11 +40,14 @@ bool ReadFileBytes(const QString &path, QByteArray *bytes, FileError *error)
     if (fd < 0)
         return FailWith(error, FileErrorFromErrno(errno, false));
     struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(fd, &info) != 0) {
         const int code = errno;
         ::close(fd);
-        return FailWith(error, S_ISREG(info.st_mode) ? FileErrorFromErrno(code, false)
-                                                     : MakeFileError(FileErrorKind::NotRegularFile));
+        return FailWith(error, FileErrorFromErrno(code, false));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return FailWith(error, MakeFileError(FileErrorKind::NotRegularFile));
     }
     QByteArray content;
     // One byte more than the file holds, so the read that finds its end

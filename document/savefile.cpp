@@ -18,8 +18,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The file a path leads to once its symbolic links are followed; the path
-// itself when it is no link, or a link to nothing (which then is replaced by
-// the new file, as it would be without us).
+// itself when it is no link. A link to a file not there yet leads to that
+// file, which the write creates, and stays a link; only a loop of links
+// (or one too long) is taken as it stands.
 QString FollowLinks(const QString &path)
 {
     QFileInfo info(path);

@@ -57,28 +57,33 @@ commands = {
                      "--style", f"{work}/out/menu.css", "--behaviour", f"{work}/out/menu-behaviour.js"],
     "cp": ["cp"] + [f"{work}/ref/{f}" for f in files] + [f"{work}/copy/"],
     "safe writer": [safe] + [x for f in files for x in (f"{work}/ref/{f}", f"{work}/safe/{f}")],
+    # For where the time goes: making the bytes without writing a file, and
+    # moving the same bytes without making them.
+    "cli to stdout": [cli, "generate", f"{work}/menu.hmu", "--markup", "-", "--style", "-",
+                      "--behaviour", "-"],
+    "cat": ["cat"] + [f"{work}/ref/{f}" for f in files],
 }
 def cpu():
     usage = resource.getrusage(resource.RUSAGE_CHILDREN)
     return usage.ru_utime + usage.ru_stime
 def run(argv):
     start, start_cpu = time.perf_counter(), cpu()
-    subprocess.run(argv, check=True)
-    cpu_times[argv[0]].append(cpu() - start_cpu)
-    return time.perf_counter() - start
+    subprocess.run(argv, check=True, stdout=subprocess.DEVNULL)
+    return time.perf_counter() - start, cpu() - start_cpu
 # Every command replaces the files it wrote in the round before, as a build
 # that regenerates a site's menus does.
 times = {name: [] for name in commands}
-cpu_times = {argv[0]: [] for argv in commands.values()}
+cpu_times = {name: [] for name in commands}
 for round in range(rounds + 3):
     for name, argv in commands.items():
-        t = run(argv)
+        t, c = run(argv)
         if round >= 3:
             times[name].append(t)
+            cpu_times[name].append(c)
 ms = lambda xs: f"{statistics.median(xs) * 1000:7.1f} ms (mean {statistics.mean(xs) * 1000:.1f}, {min(xs) * 1000:.1f}-{max(xs) * 1000:.1f})"
 for name, xs in times.items():
     print(f"{name:14} median {ms(xs)}; CPU (user + system) median "
-          f"{statistics.median(cpu_times[commands[name][0]][3:]) * 1000:.1f} ms")
+          f"{statistics.median(cpu_times[name]) * 1000:.1f} ms")
 cli_t = times["tessarin-cli"]
 for name, target in (("cp", 2.5), ("safe writer", 1.3)):
     ratios = [a / b for a, b in zip(cli_t, times[name])]
@@ -86,6 +91,8 @@ for name, target in (("cp", 2.5), ("safe writer", 1.3)):
     q = statistics.quantiles(ratios, n=4)
     print(f"tessarin-cli / {name}: median of {rounds} paired ratios {r:.2f} "
           f"(quartiles {q[0]:.2f}-{q[2]:.2f}); target at most {target}: {'met' if r <= target else 'MISSED'}")
+r = statistics.median(a / b for a, b in zip(times["cli to stdout"], times["cat"]))
+print(f"tessarin-cli to standard output / cat of the same bytes: {r:.2f} (making the bytes)")
 PY
 
 peak_kb() { /usr/bin/time -f '%M' "$@" 2>&1 >/dev/null | tail -1; }

@@ -5,10 +5,29 @@ QString ComposeElementLine(const QString &caption, const QString &link)
     return caption + ElementSeparator + link + u'}';
 }
 
+namespace {
+
+// line.indexOf(ElementSeparator), found by its brace: the first "{" with
+// three blanks before it ends the first separator. A character search is
+// several times faster than a general substring search, which matters to
+// every line of a large menu, read or written.
+qsizetype FindSeparator(QStringView line)
+{
+    const qsizetype blanks = ElementSeparator.size() - 1;
+    for (qsizetype brace = line.indexOf(u'{', blanks); brace >= 0;
+         brace = line.indexOf(u'{', brace + 1)) {
+        if (line.sliced(brace - blanks, blanks) == ElementSeparator.first(blanks))
+            return brace - blanks;
+    }
+    return -1;
+}
+
+} // namespace
+
 ElementLineParts SplitElementLine(QStringView line)
 {
     ElementLineParts parts;
-    const qsizetype separator = line.indexOf(ElementSeparator);
+    const qsizetype separator = FindSeparator(line);
     if (separator < 0)
         return parts;
     parts.caption = line.left(separator);

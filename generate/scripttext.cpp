@@ -28,17 +28,22 @@ constexpr const char *EscapeOf(char16_t c, bool attribute)
 template <typename Run, typename Escape>
 void Escaped(QStringView value, bool attribute, Run &&run, Escape &&escape)
 {
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        if (const char *replacement = EscapeOf(value.at(i).unicode(), attribute)) {
-            if (i > start)
-                run(value.sliced(start, i - start));
+    const char16_t *const begin = value.utf16();
+    const char16_t *const end = begin + value.size();
+    const char16_t *start = begin;
+    for (const char16_t *c = begin; c != end; ++c) {
+        // Most characters need nothing: one test lets them through.
+        if (*c > u'\\' || (*c != u'\\' && *c != u'\'' && *c != u'"'))
+            continue;
+        if (const char *replacement = EscapeOf(*c, attribute)) {
+            if (c > start)
+                run(QStringView(start, c));
             escape(replacement);
-            start = i + 1;
+            start = c + 1;
         }
     }
-    if (start < value.size())
-        run(value.sliced(start));
+    if (start < end)
+        run(QStringView(start, end));
 }
 
 QString EscapedText(QStringView value, bool attribute)

@@ -2,7 +2,9 @@
 // whose name makes a valid variable name, its markup script and (when the
 // name itself is one) its behaviour script must compile as the classic
 // scripts a browser runs, and the markup script, run against a stand-in
-// document, must write one string holding the menu's DIV.
+// document, must write one string holding the menu's DIV. For every input,
+// whatever its name, the modern markup script (UTF-8) must run and queue
+// exactly the menu's name, LEFT, TOP and elements.
 //
 // usage: node check_generated_js.mjs --generator PATH INPUT...
 //   PATH is tessarin-js-samples; each INPUT is a menu file or a folder of them.
@@ -11,6 +13,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { isDeepStrictEqual } from 'node:util';
 import vm from 'node:vm';
 
 const args = process.argv.slice(2);
@@ -63,6 +66,29 @@ function writesTheMenu(script) {
   return null;
 }
 
+// The modern markup script, run with a stand-in global, queues the menu.
+function queuesTheMenu(path, expected) {
+  let script;
+  try {
+    script = new vm.Script(new TextDecoder('utf-8', { fatal: true }).decode(readFileSync(path)),
+      { filename: path });
+  } catch (e) {
+    return `does not compile: ${e.message}`;
+  }
+  const self = {};
+  try {
+    script.runInContext(vm.createContext({ self }), { timeout: 1000 });
+  } catch (e) {
+    return `fails when run: ${e.message}`;
+  }
+  const queued = self.TessarinMenus;
+  if (!Array.isArray(queued) || queued.length !== 1) return 'does not queue one menu';
+  // Compared as plain data: the object the script made in its own context.
+  if (!isDeepStrictEqual(JSON.parse(JSON.stringify(queued[0])), expected))
+    return `queues ${JSON.stringify(queued[0])} instead of ${JSON.stringify(expected)}`;
+  return null;
+}
+
 const work = mkdtempSync(join(tmpdir(), 'tessarin-js-'));
 let passed = 0;
 let failed = 0;
@@ -75,6 +101,13 @@ try {
       ['markup script', sample.markup, 's' + sample.name, writesTheMenu],
       ['behaviour script', sample.behaviour, sample.name, null],
     ];
+    const modernProblem = queuesTheMenu(sample.modern, sample.queued);
+    if (modernProblem) {
+      ++failed;
+      console.log(`FAIL ${sample.input}: modern markup script ${modernProblem}`);
+    } else {
+      ++passed;
+    }
     for (const [what, path, variable, run] of checks) {
       if (!isVariableName(variable)) {
         ++skipped;

@@ -1,12 +1,15 @@
 // tessarin-js-samples OUTDIR INPUT...: loads each input (a file, or every file
-// in a folder) as a menu file and writes its markup and behaviour scripts to
-// OUTDIR, with manifest.json listing, per input, the menu's name and the two
-// files. check_generated_js.mjs then has a JavaScript engine judge them.
+// in a folder) as a menu file and writes its classic markup and behaviour
+// scripts and its modern markup script to OUTDIR, with manifest.json listing,
+// per input, the menu's name, the files and what the modern script must
+// queue. check_generated_js.mjs then has a JavaScript engine judge them.
 
+#include "document/elementline.h"
 #include "document/menufile.h"
 #include "document/textlist.h"
 #include "generate/behaviourscript.h"
 #include "generate/markupscript.h"
+#include "generate/modern/modernprofile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -27,6 +30,13 @@ bool WriteSample(const QString &path, const QStringList &text)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && WriteTextList(&file, text);
+}
+
+bool WriteSample(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(bytes) == bytes.size();
 }
 
 } // namespace
@@ -71,15 +81,30 @@ int main(int argc, char *argv[])
         const QString stem = out.filePath(QString::number(index++));
         const QString markup = stem + u".markup.js"_s;
         const QString behaviour = stem + u".behaviour.js"_s;
+        const QString modern = stem + u".modern.js"_s;
         if (!WriteSample(markup, MenuMarkupScript(document))
-            || !WriteSample(behaviour, MenuBehaviourScript(document.NAME_ID))) {
+            || !WriteSample(behaviour, MenuBehaviourScript(document.NAME_ID))
+            || !WriteSample(modern, ModernMarkupScriptBytes(document))) {
             std::fprintf(stderr, "tessarin-js-samples: cannot write %s\n", qPrintable(stem));
             return 1;
+        }
+        // What the modern markup script must queue, written by Qt's own JSON
+        // writer rather than the generator's.
+        QJsonArray items;
+        for (const QString &line : std::as_const(document.elements)) {
+            const ElementLineParts parts = SplitElementLine(line);
+            items.append(QJsonArray{parts.caption.toString(), parts.link.toString()});
         }
         manifest.append(QJsonObject{{u"input"_s, input},
                                     {u"name"_s, document.NAME_ID},
                                     {u"markup"_s, markup},
-                                    {u"behaviour"_s, behaviour}});
+                                    {u"behaviour"_s, behaviour},
+                                    {u"modern"_s, modern},
+                                    {u"queued"_s,
+                                     QJsonObject{{u"name"_s, document.NAME_ID},
+                                                 {u"left"_s, document.LEFT},
+                                                 {u"top"_s, document.TOP},
+                                                 {u"items"_s, items}}}});
     }
 
     QFile file(out.filePath(u"manifest.json"_s));

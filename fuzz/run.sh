@@ -11,8 +11,8 @@ src=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd)
 seconds=${2:-${TESSARIN_FUZZ_SECONDS:-60}}
 
-declare -A seeds=([textlist]=textlist [menufile]=menufile [generate]=menufile)
-for target in textlist menufile generate; do
+declare -A seeds=([textlist]=textlist [menufile]=menufile [generate]=menufile [modern]=menufile)
+for target in textlist menufile generate modern; do
   work="$build/corpus/$target"
   artifacts="$build/artifacts/$target"
   mkdir -p "$work" "$artifacts"

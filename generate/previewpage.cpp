@@ -9,42 +9,10 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// Text for the page's own HTML, both between tags and inside a double-quoted
-// attribute. Characters that Windows-1251 cannot hold are left to the file
-// writer, which turns them into character references.
-QString HtmlEscaped(const QString &text)
-{
-    QString result;
-    result.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'&':
-            result += u"&amp;"_s;
-            break;
-        case u'<':
-            result += u"&lt;"_s;
-            break;
-        case u'>':
-            result += u"&gt;"_s;
-            break;
-        case u'"':
-            result += u"&quot;"_s;
-            break;
-        default:
-            result += c;
-        }
-    }
-    return result;
-}
-
-} // namespace
-
 QStringList MenuPreviewPage(const MenuDocument &document, const QString &markupUrl,
                             const QString &styleUrl, const QString &behaviourUrl)
 {
-    const QString name = HtmlEscaped(document.NAME_ID);
+    const QString name = document.NAME_ID.toHtmlEscaped();
     const QString count = QString::number(document.elements.size());
     const QString text = u"<html>\r\n"
                          u"<head>\r\n"
@@ -55,10 +23,10 @@ QStringList MenuPreviewPage(const MenuDocument &document, const QString &markupU
           u"<!-- Страница без DOCTYPE: LEFT и TOP меню заданы без единиц измерения\r\n"
           u"     и действуют только в режиме совместимости. -->\r\n"
           u"<link rel=\"stylesheet\" type=\"text/css\" href=\""_s
-        + HtmlEscaped(styleUrl)
+        + styleUrl.toHtmlEscaped()
         + u"\">\r\n"
           u"<script type=\"text/javascript\" src=\""_s
-        + HtmlEscaped(behaviourUrl)
+        + behaviourUrl.toHtmlEscaped()
         + u"\"></script>\r\n"
           u"</head>\r\n"
           u"<body>\r\n"
@@ -69,7 +37,7 @@ QStringList MenuPreviewPage(const MenuDocument &document, const QString &markupU
         + name
         + u"(); return false;\">Показать меню</a></p>\r\n"
           u"<script type=\"text/javascript\" src=\""_s
-        + HtmlEscaped(markupUrl)
+        + markupUrl.toHtmlEscaped()
         + u"\"></script>\r\n"
           u"</body>\r\n"
           u"</html>"_s;

@@ -27,32 +27,6 @@ QByteArray Embedded(const unsigned char *bytes, qsizetype size)
     return GeneratorBannerLf().toUtf8() + QByteArray(reinterpret_cast<const char *>(bytes), size);
 }
 
-// Text for the page's HTML, between tags and in double-quoted attributes.
-QString HtmlEscaped(const QString &text)
-{
-    QString result;
-    result.reserve(text.size() + 16);
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'&':
-            result += u"&amp;"_s;
-            break;
-        case u'<':
-            result += u"&lt;"_s;
-            break;
-        case u'>':
-            result += u"&gt;"_s;
-            break;
-        case u'"':
-            result += u"&quot;"_s;
-            break;
-        default:
-            result += c;
-        }
-    }
-    return result;
-}
-
 } // namespace
 
 void AppendJsonString(QByteArray &out, QStringView value)
@@ -160,7 +134,7 @@ QByteArray ModernBehaviourScriptBytes()
 QByteArray ModernPreviewPageBytes(const MenuDocument &document, const QString &markupUrl,
                                   const QString &styleUrl, const QString &behaviourUrl)
 {
-    const QString name = HtmlEscaped(document.NAME_ID);
+    const QString name = document.NAME_ID.toHtmlEscaped();
     const QString page =
         u"<!DOCTYPE html>\n"
         u"<html lang=\"ru\">\n"
@@ -171,13 +145,13 @@ QByteArray ModernPreviewPageBytes(const MenuDocument &document, const QString &m
         + name
         + u"</title>\n"
           u"<link rel=\"stylesheet\" href=\""_s
-        + HtmlEscaped(styleUrl)
+        + styleUrl.toHtmlEscaped()
         + u"\">\n"
           u"<script src=\""_s
-        + HtmlEscaped(behaviourUrl)
+        + behaviourUrl.toHtmlEscaped()
         + u"\" defer></script>\n"
           u"<script src=\""_s
-        + HtmlEscaped(markupUrl)
+        + markupUrl.toHtmlEscaped()
         + u"\" defer></script>\n"
           u"</head>\n"
           u"<body>\n"

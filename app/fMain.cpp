@@ -379,7 +379,7 @@ void TMain::mnuFile_OnLineHelpClick()
 // Hands the address to the desktop; a failure is shown in the error box.
 void TMain::OpenWebAddress(const QString &address)
 {
-    OpenWebResource(address, WebResourceLoadFailed.toString(),
+    OpenWebResource(address, WebResourceLoadFailed.toString(), this,
                     [this](const QString &text) { Modals->ShowError(this, text); });
 }
 

@@ -64,9 +64,9 @@ void TestPreview::cleanup()
 
 void TestPreview::interceptLaunches()
 {
-    SetUrlLauncher([this](const QUrl &url) {
+    SetUrlLauncher([this](const QUrl &url, const LaunchDone &done) {
         launched << url;
-        return launchResult;
+        done(launchResult);
     });
 }
 

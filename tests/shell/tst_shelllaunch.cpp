@@ -61,6 +61,9 @@ void TestShellLaunch::init()
 
 void TestShellLaunch::cleanup()
 {
+    // The openers that have answered are deleted on the event loop's next
+    // turn: let it come, so that none is left behind at the end.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     SetUrlLauncher({});
     qputenv("PATH", savedPath);
 }

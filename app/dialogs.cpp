@@ -48,9 +48,13 @@ QString StandardDialogs::ChooseFile(QWidget *parent, const FileDialog &settings)
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !settings.OverwritePrompt);
     dialog.setNameFilter(settings.Filter);
     dialog.setDefaultSuffix(settings.DefaultExt);
+    if (!settings.Title.isEmpty())
+        dialog.setWindowTitle(settings.Title);
     dialog.setDirectory(settings.InitialDir);
     if (!settings.FileName.isEmpty())
         dialog.selectFile(settings.FileName);
+    else if (!settings.SuggestedName.isEmpty())
+        dialog.selectFile(settings.SuggestedName);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedFiles().value(0);

@@ -6,8 +6,9 @@
 class QWidget;
 
 // A file dialog of the main window: what the form designs (kind, filter,
-// default extension, overwrite question, starting directory) and the full
-// path confirmed last in it, which it shows prefilled the next time.
+// default extension, overwrite question, title), where it starts and what
+// it suggests while it has no path of its own, and the full path confirmed
+// last in it, which it shows prefilled the next time.
 struct FileDialog
 {
     enum Kind { Open, Save };
@@ -16,7 +17,9 @@ struct FileDialog
     QString Filter;               // one "description (pattern)" entry
     QString DefaultExt;           // added to a name typed without an extension
     bool OverwritePrompt = false; // ask before replacing an existing file
+    QString Title;                // empty: the toolkit's own ("Open", "Save As")
     QString InitialDir;           // where the dialog starts while FileName is empty
+    QString SuggestedName;        // a file name in InitialDir, shown while FileName is empty
     QString FileName;             // empty until the user confirms a path
 };
 

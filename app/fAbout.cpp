@@ -59,7 +59,7 @@ TAbout::~TAbout() = default;
 
 void TAbout::l_WebSiteClick()
 {
-    OpenWebResource(Form->l_WebSite->text(), WebResourceLoadFailed.toString(),
+    OpenWebResource(Form->l_WebSite->text(), WebResourceLoadFailed.toString(), this,
                     [this](const QString &text) { Modals->ShowError(this, text); });
 }
 

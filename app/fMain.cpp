@@ -5,7 +5,9 @@
 #include "designfont.h"
 #include "elementlistmodel.h"
 #include "fAbout.h"
+#include "filereasons.h"
 #include "singlelinetext.h"
+#include "startfolder.h"
 
 #include "document/elementline.h"
 #include "document/menudocument.h"
@@ -24,6 +26,8 @@
 #include <QSignalBlocker>
 #include <QTemporaryDir>
 #include <QUrl>
+
+#include <cerrno>
 #if QT_CONFIG(sessionmanager)
 #include <QGuiApplication>
 #include <QSessionManager>
@@ -39,10 +43,20 @@ const QString WriteFailed = u"Невозможно записать файл"_s;
 // Where the window keeps the web-file profile between runs.
 const QString ProfileSetting = u"web-files/profile"_s;
 
-// The failure texts name the file on a line of its own.
-QString FileFailureText(const QString &what, const QString &path)
+// The failure texts name the file on a line of their own and give the
+// reason on the next.
+QString FileFailureText(const QString &what, const QString &path, const FileError &error,
+                        bool writing)
 {
-    return what + u"\r\n"_s + QDir::toNativeSeparators(path);
+    return what + u"\r\n"_s + QDir::toNativeSeparators(path) + u"\r\n"_s
+        + ReasonText(error, writing);
+}
+
+// Why a folder could not be made, from the error number the failing call
+// left (0 when it left none).
+FileError FolderFailure(int error)
+{
+    return error != 0 ? FileErrorFromErrno(error, true) : MakeFileError(FileErrorKind::Other);
 }
 
 } // namespace
@@ -68,12 +82,34 @@ TMain::TMain(Dialogs *dialogs, QWidget *parent)
         move(screen->availableGeometry().center() - rect().center());
 
     // The five file dialogs. Filters are in Qt's "description (pattern)" form.
-    dOpen = {FileDialog::Open, u"HTML Menus (*.hmu)"_s, u"hmu"_s, false, {}, {}};
-    dSave = {FileDialog::Save, u"HTML Menus (*.hmu)"_s, u"hmu"_s, true, {}, {}};
-    dSaveJS = {FileDialog::Save, u"Сценарий JavaScript (*.js)"_s, u"js"_s, false, {}, {}};
-    dSaveCSS = {FileDialog::Save, u"Таблица стилей (*.css)"_s, u"css"_s, false, {}, {}};
-    dSaveScriptMechanism = {
-        FileDialog::Save, u"Сценарий JavaScript (*.js)"_s, u"js"_s, false, {}, {}};
+    // The document's two keep the toolkit's titles; Create-menu's three say
+    // which file each asks for, since they come one after another.
+    dOpen = {FileDialog::Open, u"HTML Menus (*.hmu)"_s, u"hmu"_s, false, {}, {}, {}, {}};
+    dSave = {FileDialog::Save, u"HTML Menus (*.hmu)"_s, u"hmu"_s, true, {}, {}, {}, {}};
+    dSaveJS = {FileDialog::Save,
+               u"Сценарий JavaScript (*.js)"_s,
+               u"js"_s,
+               false,
+               u"Сценарий меню"_s,
+               {},
+               {},
+               {}};
+    dSaveCSS = {FileDialog::Save,
+                u"Таблица стилей (*.css)"_s,
+                u"css"_s,
+                false,
+                u"Таблица стилей меню"_s,
+                {},
+                {},
+                {}};
+    dSaveScriptMechanism = {FileDialog::Save,
+                            u"Сценарий JavaScript (*.js)"_s,
+                            u"js"_s,
+                            false,
+                            u"Сценарий поведения меню"_s,
+                            {},
+                            {},
+                            {}};
 
     connect(Form->mnuFile, &QMenu::aboutToShow, this, &TMain::mnuFileClick);
     connect(Form->mnuFile_New, &QAction::triggered, this, &TMain::mnuFile_NewClick);
@@ -155,8 +191,6 @@ void TMain::FormCreate()
     ProgramDir = QCoreApplication::applicationDirPath();
     if (!ProgramDir.endsWith(u'/'))
         ProgramDir += u'/';
-    for (FileDialog *dialog : {&dSaveJS, &dSaveCSS, &dSaveScriptMechanism, &dSave, &dOpen})
-        dialog->InitialDir = ProgramDir;
     // The profile the user chose last time; the classic one until then.
     const QString profile = QSettings().value(ProfileSetting).toString();
     Form->mnuFile_ModernProfile->setChecked(OutputProfileFromName(profile)
@@ -204,6 +238,7 @@ void TMain::mnuFile_NewClick()
     Form->t_Link->clear();
     ShowDocument(DefaultMenuDocument());
     dSave.FileName.clear();
+    ShownMenuFile.clear();
     Modified = false;
 }
 
@@ -212,7 +247,7 @@ void TMain::mnuFile_OpenClick()
     if (!MaybeSave())
         return;
     Modified = false;
-    if (ExecuteFileDialog(*Modals, this, dOpen))
+    if (ExecuteDialog(dOpen))
         LoadDocumentFrom(dOpen.FileName);
 }
 
@@ -228,12 +263,14 @@ bool TMain::OpenMenuFile(const QString &path)
 bool TMain::LoadDocumentFrom(const QString &path)
 {
     MenuDocument document;
-    if (!LoadMenuFile(path, &document)) {
-        Modals->ShowError(this, FileFailureText(u"Невозможно открыть файл"_s, path));
+    FileError error;
+    if (!LoadMenuFile(path, &document, &error)) {
+        Modals->ShowError(this, FileFailureText(u"Невозможно открыть файл"_s, path, error, false));
         return false;
     }
     ShowDocument(document);
     dSave.FileName.clear();
+    LastMenuFile = ShownMenuFile = path;
     Modified = false;
     return true;
 }
@@ -247,19 +284,39 @@ bool TMain::mnuFile_SaveClick()
 
 bool TMain::mnuFile_SaveAsClick()
 {
-    return ExecuteFileDialog(*Modals, this, dSave) && SaveDocumentTo(dSave.FileName);
+    return ExecuteDialog(dSave) && SaveDocumentTo(dSave.FileName);
 }
 
 // A save that fails is not counted as saved: Modified stays as it was, so
 // the commands that asked for the save stop instead of dropping the changes.
 bool TMain::SaveDocumentTo(const QString &path)
 {
-    if (!SaveMenuFile(path, ShownDocument())) {
-        Modals->ShowError(this, FileFailureText(u"Невозможно сохранить файл"_s, path));
+    FileError error;
+    if (!SaveMenuFile(path, ShownDocument(), &error)) {
+        Modals->ShowError(this, FileFailureText(u"Невозможно сохранить файл"_s, path, error, true));
         return false;
     }
+    LastMenuFile = ShownMenuFile = path;
     Modified = false;
     return true;
+}
+
+// Shows one of the five file dialogs. One that has no path of its own yet
+// starts in the folder DialogStartFolder gives, or, when a suggestion is
+// given and its folder exists, there with the suggested name filled in.
+bool TMain::ExecuteDialog(FileDialog &dialog, const QString &suggestedPath)
+{
+    if (dialog.FileName.isEmpty()) {
+        const QFileInfo suggested(suggestedPath);
+        if (!suggestedPath.isEmpty() && suggested.dir().exists()) {
+            dialog.InitialDir = suggested.absolutePath() + u'/';
+            dialog.SuggestedName = suggested.fileName();
+        } else {
+            dialog.InitialDir = DialogStartFolder(LastMenuFile, ProgramDir);
+            dialog.SuggestedName.clear();
+        }
+    }
+    return ExecuteFileDialog(*Modals, this, dialog);
 }
 
 void TMain::mnuFile_ExitClick()
@@ -281,32 +338,41 @@ void TMain::closeEvent(QCloseEvent *event)
 // --- Create menu --------------------------------------------------------------
 
 // Asks for each file's place in its own dialog, each after the previous file
-// was written; cancelling skips that file. A failed write is reported and
-// ends the command.
+// was written; cancelling skips that file. A dialog that has no path of its
+// own yet suggests the name tessarin-cli gives the file beside the menu file
+// the shown document was read from or saved to (none for a new document). A
+// failed write is reported and ends the command.
 void TMain::mnuFile_CreateMenuClick()
 {
-    const auto choose = [this](WebFile file) {
+    const WebFilePaths beside = ShownMenuFile.isEmpty() ? WebFilePaths{}
+                                                        : WebFilePathsBeside(ShownMenuFile);
+    const auto choose = [this, &beside](WebFile file) {
         FileDialog *dialog = nullptr;
+        QString suggested;
         switch (file) {
         case WebFile::Markup:
             dialog = &dSaveJS;
+            suggested = beside.markup;
             break;
         case WebFile::Style:
             dialog = &dSaveCSS;
+            suggested = beside.style;
             break;
         case WebFile::Behaviour:
             dialog = &dSaveScriptMechanism;
+            suggested = beside.behaviour;
             break;
         case WebFile::Page:
             break;
         }
-        if (!dialog || !ExecuteFileDialog(*Modals, this, *dialog))
+        if (!dialog || !ExecuteDialog(*dialog, suggested))
             return WebFileTarget::skipped();
         return WebFileTarget::file(dialog->FileName);
     };
     const WebFilesResult result = WriteWebFiles(ShownDocument(), ChosenProfile(), choose);
     if (!result.ok())
-        Modals->ShowError(this, FileFailureText(WriteFailed, result.failedPath));
+        Modals->ShowError(this,
+                          FileFailureText(WriteFailed, result.failedPath, result.error, true));
 }
 
 // The web files' profile for Create-menu and the preview, kept between runs.
@@ -345,7 +411,8 @@ void TMain::mnuFile_PreviewClick()
                                                                WebFileTarget::file(files.behaviour),
                                                                WebFileTarget::file(page)});
     if (!result.ok()) {
-        Modals->ShowError(this, FileFailureText(WriteFailed, result.failedPath));
+        Modals->ShowError(this,
+                          FileFailureText(WriteFailed, result.failedPath, result.error, true));
         return;
     }
     OpenWebAddress(QUrl::fromLocalFile(page).toString());
@@ -356,16 +423,21 @@ void TMain::mnuFile_PreviewClick()
 // the user that it could not be made.
 QString TMain::NewPreviewFolder()
 {
+    errno = 0;
     if (!PreviewFolder || !PreviewFolder->isValid() || !QFileInfo(PreviewFolder->path()).isDir()) {
         PreviewFolder = std::make_unique<QTemporaryDir>(QDir::tempPath()
                                                         + u"/tessarin-preview-XXXXXX"_s);
     }
-    const QString folder = PreviewFolder->isValid()
-        ? PreviewFolder->filePath(QString::number(++PreviewCount))
-        : QDir::tempPath();
-    if (PreviewFolder->isValid() && QDir().mkdir(folder))
-        return folder;
-    Modals->ShowError(this, FileFailureText(WriteFailed, folder));
+    int failure = errno;
+    QString folder = QDir::tempPath();
+    if (PreviewFolder->isValid()) {
+        folder = PreviewFolder->filePath(QString::number(++PreviewCount));
+        errno = 0;
+        if (QDir().mkdir(folder))
+            return folder;
+        failure = errno;
+    }
+    Modals->ShowError(this, FileFailureText(WriteFailed, folder, FolderFailure(failure), true));
     return {};
 }
 
@@ -379,7 +451,7 @@ void TMain::mnuFile_OnLineHelpClick()
 // Hands the address to the desktop; a failure is shown in the error box.
 void TMain::OpenWebAddress(const QString &address)
 {
-    OpenWebResource(address, WebResourceLoadFailed.toString(),
+    OpenWebResource(address, WebResourceLoadFailed.toString(), this,
                     [this](const QString &text) { Modals->ShowError(this, text); });
 }
 

@@ -43,8 +43,8 @@ public:
     bool IsModified() const { return Modified; }
     void SetModified(bool modified) { Modified = modified; }
 
-    // The folder of the program's executable, with a trailing separator. All
-    // five file dialogs start there.
+    // The folder of the program's executable, with a trailing separator. A
+    // file dialog may start there (DialogStartFolder).
     QString ProgramDirectory() const { return ProgramDir; }
 
     // Whether the window may close; asks to save unsaved changes first.
@@ -87,6 +87,7 @@ private:
     bool MaybeSave();
     bool SaveDocumentTo(const QString &path);
     bool LoadDocumentFrom(const QString &path);
+    bool ExecuteDialog(FileDialog &dialog, const QString &suggestedPath = {});
     OutputProfile ChosenProfile() const;
     QString NewPreviewFolder();
     void OpenWebAddress(const QString &address);
@@ -104,6 +105,12 @@ private:
 
     QString ProgramDir;
     bool Modified = false;
+    // The menu file last read or written, whatever the document became
+    // since: the dialogs start in its folder.
+    QString LastMenuFile;
+    // The menu file the shown document was read from or saved to; empty for
+    // a new document. Create-menu suggests the web files' names beside it.
+    QString ShownMenuFile;
 
     FileDialog dOpen;
     FileDialog dSave;

@@ -1,11 +1,13 @@
 // tessarin-cli: regenerates a menu's web files from its "hmu" file, for build
 // scripts. It uses the same loader and generators as the window program.
 
+#include "checkcommand.h"
 #include "generatecommand.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <cstdio>
@@ -31,8 +33,8 @@ int main(int argc, char *argv[])
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        u"Writes the web files of a Tessarin menu: the markup script, the style sheet\n"
-        u"and the behaviour script.\n"
+        u"tessarin-cli generate MENU.hmu writes the web files of a Tessarin menu: the\n"
+        u"markup script, the style sheet and the behaviour script.\n"
         u"\n"
         u"Without output options all three are written beside MENU.hmu as BASE.js,\n"
         u"BASE.css and BASE-behaviour.js. Existing files are replaced. \"-\" as FILE\n"
@@ -40,13 +42,23 @@ int main(int argc, char *argv[])
         u"\n"
         u"--page also writes a preview page that includes the three files by their\n"
         u"paths relative to it, as a starting point for a web page. The three files\n"
-        u"are then always written: those not named go beside MENU.hmu."_s);
+        u"are then always written: those not named go beside MENU.hmu.\n"
+        u"\n"
+        u"tessarin-cli check MENU.hmu [--root DIR] lists the elements whose link names\n"
+        u"a local file that does not exist, one a line: \"N: caption -> link\", N\n"
+        u"counting the elements from 1. Links are looked up relative to the folder of\n"
+        u"MENU.hmu; those starting with \"/\" relative to DIR, or without --root to\n"
+        u"that same folder. A query or fragment after a path is ignored and %XX\n"
+        u"escapes are decoded. Not checked: addresses with a scheme (http:, mailto:\n"
+        u"...), \"//host/...\", fragments (#top) and empty links (the page itself).\n"
+        u"Exits with 0 when every linked file exists, 1 when some do not or the menu\n"
+        u"file cannot be read."_s);
     // Not addHelpOption(): its --help-all would list Qt's own options, which
     // mean nothing here.
     const QCommandLineOption help({u"h"_s, u"help"_s}, u"Displays this help."_s);
     const QCommandLineOption version({u"v"_s, u"version"_s}, u"Displays version information."_s);
     parser.addOptions({help, version});
-    parser.addPositionalArgument(u"generate"_s, u"The command: generate."_s);
+    parser.addPositionalArgument(u"command"_s, u"The command: generate or check."_s);
     parser.addPositionalArgument(u"MENU.hmu"_s, u"The menu file to read."_s);
     const QCommandLineOption markup(u"markup"_s, u"Write the markup script to FILE."_s, u"FILE"_s);
     const QCommandLineOption style(u"style"_s, u"Write the style sheet to FILE."_s, u"FILE"_s);
@@ -59,6 +71,10 @@ int main(int argc, char *argv[])
         u"doctype) or modern (UTF-8, for pages written today)."_s,
         u"PROFILE"_s, u"classic"_s);
     parser.addOptions({markup, style, behaviour, page, profile});
+    const QCommandLineOption root(
+        u"root"_s, u"check: the web site's root folder, for links starting with \"/\"."_s,
+        u"DIR"_s);
+    parser.addOption(root);
 
     QTextStream errors(stderr);
     if (!parser.parse(QCoreApplication::arguments()))
@@ -72,7 +88,7 @@ int main(int argc, char *argv[])
                             << QCoreApplication::applicationVersion() << Qt::endl;
         return 0;
     }
-    for (const QCommandLineOption *option : {&markup, &style, &behaviour, &page, &profile}) {
+    for (const QCommandLineOption *option : {&markup, &style, &behaviour, &page, &profile, &root}) {
         if (parser.values(*option).size() > 1)
             return UsageError(parser, errors,
                               u"--"_s + option->names().constFirst()
@@ -82,8 +98,27 @@ int main(int argc, char *argv[])
     const QStringList arguments = parser.positionalArguments();
     if (arguments.isEmpty())
         return UsageError(parser, errors, u"no command given"_s);
+    if (arguments.first() == u"check"_s) {
+        for (const QCommandLineOption *option : {&markup, &style, &behaviour, &page, &profile}) {
+            if (parser.isSet(*option))
+                return UsageError(parser, errors,
+                                  u"--"_s + option->names().constFirst()
+                                      + u" is not an option of check"_s);
+        }
+        if (arguments.size() != 2)
+            return UsageError(parser, errors, u"check takes exactly one menu file"_s);
+        const QString rootFolder = parser.value(root);
+        if (parser.isSet(root) && rootFolder.isEmpty())
+            return UsageError(parser, errors, u"--root needs a folder name"_s);
+        if (parser.isSet(root) && !QFileInfo(rootFolder).isDir())
+            return UsageError(parser, errors, u"--root names no folder: "_s + rootFolder);
+        QTextStream out(stdout);
+        return RunCheck(arguments.at(1), rootFolder, out, errors);
+    }
     if (arguments.first() != u"generate"_s)
         return UsageError(parser, errors, u"unknown command \""_s + arguments.first() + u'"');
+    if (parser.isSet(root))
+        return UsageError(parser, errors, u"--root is an option of check"_s);
     if (arguments.size() != 2)
         return UsageError(parser, errors, u"generate takes exactly one menu file"_s);
 

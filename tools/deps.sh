@@ -13,6 +13,10 @@ TESSARIN_PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils shared-mime-info lib
 # The browser tests (tests/browser): Debian's Chromium and a font with
 # Cyrillic letters. Node.js and npm come through tessarin_install_node.
 TESSARIN_BROWSER_TEST_PACKAGES=(chromium fonts-dejavu-core)
+# tools/make-screenshots: the program under Xvfb with a window manager,
+# driven with xdotool and taken with ImageMagick's import.
+TESSARIN_SCREENSHOT_PACKAGES=(xvfb xauth imagemagick xdotool openbox fonts-dejavu-extra
+  qt6-translations-l10n)
 # The fuzz targets: clang with its sanitizer and libFuzzer runtimes.
 TESSARIN_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 

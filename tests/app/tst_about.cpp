@@ -40,6 +40,7 @@ private slots:
     void aboutWindowCloses();
     void webLaunches_data();
     void webLaunches();
+    void helpFailureShownWhenTheOpenerAnswers();
 
 private:
     QStringList launched;
@@ -50,9 +51,9 @@ void TestAbout::init()
 {
     launched.clear();
     launchWorks = true;
-    SetUrlLauncher([this](const QUrl &url) {
+    SetUrlLauncher([this](const QUrl &url, const LaunchDone &done) {
         launched << url.toString();
-        return launchWorks;
+        done(launchWorks);
     });
 }
 
@@ -160,6 +161,33 @@ void TestAbout::webLaunches()
     QCOMPARE(w.dialogs.errors,
              works ? QStringList{}
                    : QStringList{u"Невозможно загрузить Web-ресурс\r\n"_s + address});
+}
+
+// The opener answers after F1 has returned, as xdg-open does: the window
+// goes on meanwhile, and the failure is shown when it comes; an answer that
+// comes after the window has closed is dropped.
+void TestAbout::helpFailureShownWhenTheOpenerAnswers()
+{
+    QList<LaunchDone> answers;
+    SetUrlLauncher([&answers](const QUrl &, const LaunchDone &done) { answers << done; });
+
+    Window w;
+    w.press(Qt::Key_F1);
+    QCOMPARE(answers.size(), 1);
+    QVERIFY(w.dialogs.errors.isEmpty());
+    w.addElement(u"Home"_s, u"index.html"_s);
+    QCOMPARE(w.rows(), QStringList{u"Home   {index.html}"_s});
+
+    answers.takeFirst()(false);
+    QCOMPARE(w.dialogs.errors,
+             QStringList{u"Невозможно загрузить Web-ресурс\r\n"_s + HelpPageAddress()});
+
+    w.press(Qt::Key_F1);
+    QCOMPARE(answers.size(), 1);
+    w.main->SetModified(false);
+    w.main.reset();
+    answers.takeFirst()(false);
+    QCOMPARE(w.dialogs.errors.size(), 1);
 }
 
 QTEST_MAIN(TestAbout)

@@ -84,7 +84,8 @@ void CheckPromptAndSave(const Window &w, const QTemporaryDir &dir)
     QCOMPARE(w.dialogs.errors,
              failedTo.isEmpty()
                  ? QStringList{}
-                 : QStringList{u"Невозможно сохранить файл\r\n"_s + dir.filePath(failedTo)});
+                 : QStringList{u"Невозможно сохранить файл\r\n"_s + dir.filePath(failedTo)
+                               + u"\r\nПапка не найдена"_s});
 }
 
 // The window shows document, with Modified as given; a command that went on
@@ -279,14 +280,16 @@ void TestDocumentCommands::changesToTheEntryEditsNeverPrompt()
 void TestDocumentCommands::unreadableFileOnOpen_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::newRow("missing file") << u"missing.hmu"_s;
-    QTest::newRow("a folder") << u"folder.hmu"_s;
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing file") << u"missing.hmu"_s << u"Файл не найден"_s;
+    QTest::newRow("a folder") << u"folder.hmu"_s << u"Это папка"_s;
 }
 
 // The document, its path and Modified stay as they were; the user is told.
 void TestDocumentCommands::unreadableFileOnOpen()
 {
     QFETCH(QString, name);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(u"folder.hmu"_s));
     const QString saved = dir.filePath(u"saved.hmu"_s);
@@ -299,7 +302,8 @@ void TestDocumentCommands::unreadableFileOnOpen()
     QVERIFY(!w.main->IsModified());
     w.press(QKeyCombination(Qt::ControlModifier, Qt::Key_O));
 
-    QCOMPARE(w.dialogs.errors, QStringList{u"Невозможно открыть файл\r\n"_s + bad});
+    QCOMPARE(w.dialogs.errors,
+             QStringList{u"Невозможно открыть файл\r\n"_s + bad + u"\r\n"_s + reason});
     QCOMPARE(w.rows(), QStringList{u"Home   {index.html}"_s});
     QCOMPARE(w.edit(u"t_MenuNAME_ID"_s)->text(), u"Menu1"_s);
     QCOMPARE(w.main->DocumentPath(), saved);
@@ -332,7 +336,8 @@ void TestDocumentCommands::openFromTheCommandLine()
 
     const QString missing = dir.filePath(u"missing.hmu"_s);
     QVERIFY(!w.main->OpenMenuFile(missing));
-    QCOMPARE(w.dialogs.errors, QStringList{u"Невозможно открыть файл\r\n"_s + missing});
+    QCOMPARE(w.dialogs.errors,
+             QStringList{u"Невозможно открыть файл\r\n"_s + missing + u"\r\nФайл не найден"_s});
     QCOMPARE(w.edit(u"t_MenuNAME_ID"_s)->text(), u"Site"_s);
 }
 
@@ -346,7 +351,9 @@ void TestDocumentCommands::failedSaveKeepsTheChanges()
     w.addElement(u"Home"_s, u"index.html"_s);
     w.dialogs.fileAnswers = {unwritable};
     w.press(QKeyCombination(Qt::ControlModifier, Qt::Key_S));
-    QCOMPARE(w.dialogs.errors, QStringList{u"Невозможно сохранить файл\r\n"_s + unwritable});
+    QCOMPARE(w.dialogs.errors,
+             QStringList{u"Невозможно сохранить файл\r\n"_s + unwritable
+                         + u"\r\nПапка не найдена"_s});
     QVERIFY(w.main->IsModified());
 
     // Save now retries the chosen path; the user can pick another with Save As.
@@ -453,7 +460,9 @@ void TestDocumentCommands::realDocumentDialogsAndConfirmBox()
         QVERIFY(script.finished());
     }
     QCOMPARE(seen, QStringList{u"Open|HTML Menus (*.hmu)|hmu"_s});
-    QCOMPARE(error, u"Невозможно открыть файл\r\n"_s + dir.filePath(u"nothing.hmu"_s));
+    QCOMPARE(error,
+             u"Невозможно открыть файл\r\n"_s + dir.filePath(u"nothing.hmu"_s)
+                 + u"\r\nФайл не найден"_s);
 }
 
 QTEST_MAIN(TestDocumentCommands)

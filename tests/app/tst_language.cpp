@@ -46,7 +46,7 @@ void TestLanguage::russianDesktop()
             box->reject();
         },
     });
-    FileDialog open{FileDialog::Open, u"HTML Menus (*.hmu)"_s, u"hmu"_s, false, {}, {}};
+    FileDialog open{FileDialog::Open, u"HTML Menus (*.hmu)"_s, u"hmu"_s, false, {}, {}, {}, {}};
     dialogs.ChooseFile(nullptr, open);
     dialogs.Confirm(nullptr, u"Данный файл изменен. Сохранить изменения?"_s);
     QVERIFY(script.finished());

@@ -5,6 +5,7 @@
 #include "windowfixture.h"
 
 #include "document/menudocument.h"
+#include "document/menufile.h"
 #include "document/textlist.h"
 #include "generate/behaviourscript.h"
 #include "generate/markupscript.h"
@@ -58,8 +59,10 @@ private slots:
     void createMenuRemembersPaths();
     void createMenuStopsAtAFailedWrite_data();
     void createMenuStopsAtAFailedWrite();
+    void dialogsStartBesideTheMenuFile();
 
     void realFileDialogsAndErrorBox();
+    void realDialogsSuggestTheWebFilesBesideTheMenu();
 };
 
 void TestMainWindow::startsWithTheDefaultDocument()
@@ -623,9 +626,78 @@ void TestMainWindow::createMenuStopsAtAFailedWrite()
     w.press(Qt::Key_F9);
 
     QCOMPARE(w.dialogs.fileRequests.size(), failing + 1);
-    QCOMPARE(w.dialogs.errors, QStringList{u"Невозможно записать файл\r\n"_s + unwritable});
+    QCOMPARE(w.dialogs.errors,
+             QStringList{u"Невозможно записать файл\r\n"_s + unwritable
+                         + u"\r\nПапка не найдена"_s});
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), failing);
     QVERIFY(!w.main->IsModified());
+}
+
+namespace {
+
+// The start of each file dialog shown since from: "title|folder|name", the
+// folder relative to base.
+QStringList Starts(const Window &w, const QString &base, qsizetype from)
+{
+    QStringList starts;
+    for (const FileDialog &asked : w.dialogs.fileRequests.mid(from)) {
+        starts << asked.Title + u'|' + QDir(base).relativeFilePath(asked.InitialDir) + u'|'
+                + asked.SuggestedName;
+    }
+    return starts;
+}
+
+} // namespace
+
+// A dialog without a path of its own starts in the folder of the menu file
+// last opened or saved, asked afresh each time; before there is one, in the
+// program's folder (writable here). Create-menu's dialogs suggest the names
+// tessarin-cli gives the files beside the shown document's menu file, and
+// none for a new document.
+void TestMainWindow::dialogsStartBesideTheMenuFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(u"a"_s) && QDir(dir.path()).mkpath(u"b"_s));
+    const QString opened = dir.filePath(u"a/site.hmu"_s);
+    QVERIFY(SaveMenuFile(opened, testsupport::ExampleMenu()));
+    Window w;
+    const QString program = QDir(dir.path()).relativeFilePath(w.main->ProgramDirectory());
+    const auto createMenu = [&w] {
+        w.dialogs.fileAnswers = {QString(), QString(), QString()};
+        w.press(Qt::Key_F9);
+    };
+
+    w.addElement(u"Home"_s, u"index.html"_s);
+    createMenu();
+    QCOMPARE(Starts(w, dir.path(), 0),
+             (QStringList{u"Сценарий меню|"_s + program + u'|',
+                          u"Таблица стилей меню|"_s + program + u'|',
+                          u"Сценарий поведения меню|"_s + program + u'|'}));
+
+    w.main->SetModified(false);
+    QVERIFY(w.main->OpenMenuFile(opened));
+    createMenu();
+    QCOMPARE(Starts(w, dir.path(), 3),
+             (QStringList{u"Сценарий меню|a|site.js"_s, u"Таблица стилей меню|a|site.css"_s,
+                          u"Сценарий поведения меню|a|site-behaviour.js"_s}));
+
+    // Save As starts there too; once saved elsewhere, the names follow.
+    w.dialogs.fileAnswers = {dir.filePath(u"b/other.hmu"_s)};
+    w.press(Qt::Key_F12);
+    QCOMPARE(Starts(w, dir.path(), 6), QStringList{u"|a|"_s});
+    createMenu();
+    QCOMPARE(Starts(w, dir.path(), 7),
+             (QStringList{u"Сценарий меню|b|other.js"_s, u"Таблица стилей меню|b|other.css"_s,
+                          u"Сценарий поведения меню|b|other-behaviour.js"_s}));
+
+    // A new document: the folder stays, the names go.
+    w.action(u"mnuFile_New"_s)->trigger();
+    w.addElement(u"Home"_s, u"index.html"_s);
+    createMenu();
+    QCOMPARE(Starts(w, dir.path(), 10),
+             (QStringList{u"Сценарий меню|b|"_s, u"Таблица стилей меню|b|"_s,
+                          u"Сценарий поведения меню|b|"_s}));
+    w.main->SetModified(false);
 }
 
 // Qt's own dialogs, as the user gets them: captions, filters, suffixes, the
@@ -678,9 +750,9 @@ void TestMainWindow::realFileDialogsAndErrorBox()
     const QString start = QCoreApplication::applicationDirPath() + u'/';
     QCOMPARE(seen,
              (QStringList{
-                 u"Save As|Сценарий JavaScript (*.js)|js|no|"_s + start + u'|',
-                 u"Save As|Таблица стилей (*.css)|css|no|"_s + start + u'|',
-                 u"Save As|Сценарий JavaScript (*.js)|js|no|"_s + start + u'|',
+                 u"Сценарий меню|Сценарий JavaScript (*.js)|js|no|"_s + start + u'|',
+                 u"Таблица стилей меню|Таблица стилей (*.css)|css|no|"_s + start + u'|',
+                 u"Сценарий поведения меню|Сценарий JavaScript (*.js)|js|no|"_s + start + u'|',
              }));
     QVERIFY(QFile::exists(dir.filePath(u"markup.js"_s)));
     QVERIFY(QFile::exists(dir.filePath(u"behaviour.js"_s)));
@@ -701,7 +773,8 @@ void TestMainWindow::realFileDialogsAndErrorBox()
                 QVERIFY(box);
                 QCOMPARE(box->windowTitle(), u"Error"_s);
                 QCOMPARE(box->icon(), QMessageBox::Critical);
-                QCOMPARE(box->text(), u"Невозможно записать файл\r\n"_s + blocked);
+                QCOMPARE(box->text(),
+                         u"Невозможно записать файл\r\n"_s + blocked + u"\r\nПапка не найдена"_s);
                 QCOMPARE(box->buttons().size(), 1);
                 QCOMPARE(box->button(QMessageBox::Ok)->text(), u"OK"_s);
                 error = box->text();
@@ -712,10 +785,43 @@ void TestMainWindow::realFileDialogsAndErrorBox()
         QVERIFY(script.finished());
     }
     QCOMPARE(seen,
-             QStringList{u"Save As|Сценарий JavaScript (*.js)|js|no|"_s + dir.path()
+             QStringList{u"Сценарий меню|Сценарий JavaScript (*.js)|js|no|"_s + dir.path()
                          + u"/|markup.js"_s});
     QVERIFY(!error.isEmpty());
     QVERIFY(QApplication::activeModalWidget() == nullptr);
+}
+
+// The user opens a menu file, presses F9 and Enter in each dialog: the web
+// files land beside the menu file under tessarin-cli's names.
+void TestMainWindow::realDialogsSuggestTheWebFilesBesideTheMenu()
+{
+    QTemporaryDir dir;
+    const QString menu = dir.filePath(u"site.hmu"_s);
+    QVERIFY(SaveMenuFile(menu, testsupport::ExampleMenu()));
+    StandardDialogs dialogs;
+    Window w(&dialogs);
+    QVERIFY(w.main->OpenMenuFile(menu));
+
+    QStringList seen;
+    const auto enter = [&seen](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        auto *name = dialog->findChild<QLineEdit *>(u"fileNameEdit"_s);
+        seen << dialog->windowTitle() + u'|' + dialog->directory().absolutePath() + u'|'
+                + name->text();
+        QTest::keyClick(name, Qt::Key_Return);
+    };
+    ModalScript script({enter, enter, enter});
+    w.main->mnuFile_CreateMenuClick();
+    QVERIFY(script.finished());
+
+    QCOMPARE(seen,
+             (QStringList{u"Сценарий меню|"_s + dir.path() + u"|site.js"_s,
+                          u"Таблица стилей меню|"_s + dir.path() + u"|site.css"_s,
+                          u"Сценарий поведения меню|"_s + dir.path() + u"|site-behaviour.js"_s}));
+    const WebFilePaths beside = WebFilePathsBeside(menu);
+    for (const QString &file : {beside.markup, beside.style, beside.behaviour})
+        QVERIFY2(QFileInfo(file).size() > 0, qPrintable(file));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -64,9 +64,9 @@ void TestPreview::cleanup()
 
 void TestPreview::interceptLaunches()
 {
-    SetUrlLauncher([this](const QUrl &url) {
+    SetUrlLauncher([this](const QUrl &url, const LaunchDone &done) {
         launched << url;
-        return launchResult;
+        done(launchResult);
     });
 }
 
@@ -260,7 +260,9 @@ void TestPreview::unwritableFolderShowsTheWriteError()
     w.press(Qt::Key_F5);
 
     QVERIFY(launched.isEmpty());
-    QCOMPARE(w.dialogs.errors, QStringList{u"Невозможно записать файл\r\n"_s + notAFolder});
+    QCOMPARE(w.dialogs.errors,
+             QStringList{u"Невозможно записать файл\r\n"_s + notAFolder
+                         + u"\r\nПапка не найдена"_s});
     QVERIFY(!w.main->IsModified());
     QCOMPARE(w.rows(), QStringList{u"Home   {index.html}"_s});
 }

@@ -76,9 +76,9 @@ void TestProfile::chosenProfileWritesItsFilesAndIsKept()
 void TestProfile::previewFollowsTheProfile()
 {
     QString opened;
-    SetUrlLauncher([&opened](const QUrl &url) {
+    SetUrlLauncher([&opened](const QUrl &url, const LaunchDone &done) {
         opened = url.toLocalFile();
-        return true;
+        done(true);
     });
     Window w;
     w.action(u"mnuFile_ModernProfile"_s)->trigger();

@@ -1,10 +1,13 @@
 // Handing a web address to the desktop (shell/shelllaunch): the address goes
-// over exactly as written, and a launch that fails is reported once with the
-// message and the address.
+// over exactly as written, the result comes back when the opener has told
+// it, and a launch that fails is reported once with the message and the
+// address, unless whoever asked is gone by then.
 
 #include "shell/shelllaunch.h"
 
-#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
 
@@ -12,16 +15,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Receives what the desktop would open.
-class UrlCatcher : public QObject
+// The answers a launch got: none yet, or each result in turn.
+struct Answers
 {
-    Q_OBJECT
-
-public:
-    QList<QUrl> urls;
-
-public slots:
-    void open(const QUrl &url) { urls << url; }
+    QList<bool> results;
+    LaunchDone done()
+    {
+        return [this](bool opened) { results << opened; };
+    }
 };
 
 } // namespace
@@ -31,45 +32,122 @@ class TestShellLaunch : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { SetUrlLauncher({}); }
+    void init();
+    void cleanup();
 
-    void shellOpenHandsTheAddressToTheDesktop();
+#ifdef Q_OS_LINUX
+    void xdgOpenDecides_data();
+    void xdgOpenDecides();
+#endif
     void launcherReplacedAndRestored();
     void openWebResource_data();
     void openWebResource();
-    void refusedWithNobodyToTell();
+    void answerAfterTheAskerIsGone();
+
+private:
+    // Puts a folder holding only an "xdg-open" that records its arguments
+    // and exits with exitCode (none at all for -1) in place of PATH.
+    void FakeXdgOpen(int exitCode);
+    QStringList OpenerArguments() const;
+
+    QTemporaryDir bin;
+    QByteArray savedPath;
 };
 
-void TestShellLaunch::shellOpenHandsTheAddressToTheDesktop()
+void TestShellLaunch::init()
 {
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler(u"http"_s, &catcher, "open");
-    const QString address = u"http://tessarin.example/help/?page=1#top"_s;
-    const bool opened = ShellOpen(address);
-    QDesktopServices::unsetUrlHandler(u"http"_s);
-    QVERIFY(opened);
-    QCOMPARE(catcher.urls.size(), 1);
-    QCOMPARE(catcher.urls.first().toString(), address);
+    savedPath = qgetenv("PATH");
 }
 
-// A launcher set takes every address in place of the desktop; an empty one
-// gives the desktop back.
+void TestShellLaunch::cleanup()
+{
+    // The openers that have answered are deleted on the event loop's next
+    // turn: let it come, so that none is left behind at the end.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetUrlLauncher({});
+    qputenv("PATH", savedPath);
+}
+
+void TestShellLaunch::FakeXdgOpen(int exitCode)
+{
+    QVERIFY(bin.isValid());
+    const QString opener = bin.filePath(u"xdg-open"_s);
+    QFile::remove(opener);
+    if (exitCode >= 0) {
+        QFile script(opener);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"${0%/*}/arguments\"\nexit "
+                     + QByteArray::number(exitCode) + "\n");
+        script.close();
+        QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                      | QFileDevice::ExeOwner));
+    }
+    QFile::remove(bin.filePath(u"arguments"_s));
+    qputenv("PATH", QFile::encodeName(bin.path()));
+}
+
+QStringList TestShellLaunch::OpenerArguments() const
+{
+    QFile file(bin.filePath(u"arguments"_s));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+#ifdef Q_OS_LINUX
+void TestShellLaunch::xdgOpenDecides_data()
+{
+    QTest::addColumn<int>("exitCode"); // -1: no xdg-open at all
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("exits with 0") << 0 << true;
+    QTest::newRow("exits with 3: no browser") << 3 << false;
+    QTest::newRow("missing") << -1 << false;
+}
+
+// The desktop's launcher runs xdg-open with the address, encoded as a URL,
+// and answers from its exit status once it has ended, not before.
+void TestShellLaunch::xdgOpenDecides()
+{
+    QFETCH(int, exitCode);
+    QFETCH(bool, opened);
+    FakeXdgOpen(exitCode);
+
+    Answers answers;
+    const QString address = u"file:///tmp/a b/ф.html?x=1#top"_s;
+    ShellOpen(address, answers.done());
+    QVERIFY(answers.results.isEmpty() || exitCode < 0);
+    QTRY_COMPARE(answers.results, QList<bool>{opened});
+    if (exitCode >= 0)
+        QCOMPARE(OpenerArguments(), QStringList{QString::fromLatin1(QUrl(address).toEncoded())});
+    QTest::qWait(50);
+    QCOMPARE(answers.results.size(), 1);
+}
+#endif
+
+// A launcher set takes every address in place of the desktop's; an empty one
+// gives the desktop's back.
 void TestShellLaunch::launcherReplacedAndRestored()
 {
-    UrlCatcher desktop;
-    QDesktopServices::setUrlHandler(u"http"_s, &desktop, "open");
+#ifdef Q_OS_LINUX
+    FakeXdgOpen(0);
+#endif
     QList<QUrl> launched;
-    SetUrlLauncher([&launched](const QUrl &url) {
+    SetUrlLauncher([&launched](const QUrl &url, const LaunchDone &done) {
         launched << url;
-        return false;
+        done(false);
     });
-    QVERIFY(!ShellOpen(u"http://a.example/"_s));
-    SetUrlLauncher({});
-    QVERIFY(ShellOpen(u"http://b.example/"_s));
-    QDesktopServices::unsetUrlHandler(u"http"_s);
-
+    Answers answers;
+    ShellOpen(u"http://a.example/"_s, answers.done());
+    QCOMPARE(answers.results, QList<bool>{false});
     QCOMPARE(launched, QList<QUrl>{QUrl(u"http://a.example/"_s)});
-    QCOMPARE(desktop.urls, QList<QUrl>{QUrl(u"http://b.example/"_s)});
+
+#ifdef Q_OS_LINUX
+    SetUrlLauncher({});
+    ShellOpen(u"http://b.example/"_s, answers.done());
+    QTRY_COMPARE(answers.results, (QList<bool>{false, true}));
+    QCOMPARE(OpenerArguments(), QStringList{u"http://b.example/"_s});
+    QCOMPARE(launched.size(), 1);
+#endif
 }
 
 void TestShellLaunch::openWebResource_data()
@@ -83,29 +161,45 @@ void TestShellLaunch::openWebResource_data()
         << false << QStringList{u"Невозможно загрузить Web-ресурс\r\n"_s + address};
 }
 
+// The answer comes later, as xdg-open's does: the error is shown then.
 void TestShellLaunch::openWebResource()
 {
     QFETCH(bool, launches);
     QFETCH(QStringList, shown);
 
     QStringList launched;
-    SetUrlLauncher([&](const QUrl &url) {
+    LaunchDone answer;
+    SetUrlLauncher([&](const QUrl &url, const LaunchDone &done) {
         launched << url.toString();
-        return launches;
+        answer = done;
     });
     QStringList errors;
+    QObject asker;
     const QString address = u"http://tessarin.example/"_s;
-    QCOMPARE(OpenWebResource(address, WebResourceLoadFailed.toString(),
-                             [&errors](const QString &text) { errors << text; }),
-             launches);
+    OpenWebResource(address, WebResourceLoadFailed.toString(), &asker,
+                    [&errors](const QString &text) { errors << text; });
     QCOMPARE(launched, QStringList{address});
+    QVERIFY(errors.isEmpty());
+    answer(launches);
     QCOMPARE(errors, shown);
 }
 
-void TestShellLaunch::refusedWithNobodyToTell()
+// A window closed before the opener failed is not called: the failure is
+// dropped. Without a context the failure is always shown.
+void TestShellLaunch::answerAfterTheAskerIsGone()
 {
-    SetUrlLauncher([](const QUrl &) { return false; });
-    QVERIFY(!OpenWebResource(u"http://tessarin.example/"_s, WebResourceLoadFailed.toString(), {}));
+    QList<LaunchDone> answers;
+    SetUrlLauncher([&answers](const QUrl &, const LaunchDone &done) { answers << done; });
+    QStringList errors;
+    const auto show = [&errors](const QString &text) { errors << text; };
+
+    auto asker = std::make_unique<QObject>();
+    OpenWebResource(u"http://a.example/"_s, WebResourceLoadFailed.toString(), asker.get(), show);
+    OpenWebResource(u"http://b.example/"_s, WebResourceLoadFailed.toString(), nullptr, show);
+    asker.reset();
+    for (const LaunchDone &answer : std::as_const(answers))
+        answer(false);
+    QCOMPARE(errors, QStringList{u"Невозможно загрузить Web-ресурс\r\nhttp://b.example/"_s});
 }
 
 QTEST_MAIN(TestShellLaunch)

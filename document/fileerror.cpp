@@ -78,6 +78,12 @@ FileError MakeFileError(FileErrorKind kind)
     case FileErrorKind::OutOfMemory:
         text = u"Not enough memory"_s;
         break;
+    case FileErrorKind::MenuTooLarge:
+        text = u"The file is too large to be a menu file"_s;
+        break;
+    case FileErrorKind::NotAMenu:
+        text = u"Not a menu file"_s;
+        break;
     case FileErrorKind::Other:
         text = u"Unknown error"_s;
         break;

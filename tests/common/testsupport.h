@@ -149,6 +149,12 @@ inline char *toString(FileErrorKind kind)
     case FileErrorKind::OutOfMemory:
         name = "OutOfMemory";
         break;
+    case FileErrorKind::MenuTooLarge:
+        name = "MenuTooLarge";
+        break;
+    case FileErrorKind::NotAMenu:
+        name = "NotAMenu";
+        break;
     case FileErrorKind::Other:
         name = "Other";
         break;

@@ -21,7 +21,25 @@ namespace {
 
 MenuDocument LoadFromBytes(const QByteArray &bytes)
 {
-    return MenuDocumentFromLines(SplitTextList(DecodeCp1251(bytes)));
+    return MenuDocumentFromLines(TextListFromFileBytes(bytes));
+}
+
+// Whether the loader must refuse the bytes, restated: no text, binary data
+// (one control character in ten), or no key before the 4th line.
+bool IsNoMenu(const QByteArray &bytes)
+{
+    bool binary = false;
+    const QStringList lines = TextListFromFileBytes(bytes, &binary);
+    if (binary || lines.isEmpty())
+        return true;
+    for (const QString &line : lines.first(qMin<qsizetype>(3, lines.size()))) {
+        const QString key = line.section(u'=', 0, 0);
+        for (const QString &menuKey : {u"NAME_ID"_s, u"LEFT"_s, u"TOP"_s}) {
+            if (line.contains(u'=') && key.compare(menuKey, Qt::CaseInsensitive) == 0)
+                return false;
+        }
+    }
+    return true;
 }
 
 QByteArray SavedBytes(const MenuDocument &document)
@@ -52,8 +70,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     file.close();
     MenuDocument loaded;
     loaded.NAME_ID = u"untouched"_s;
-    QString error;
-    FUZZ_CHECK(LoadMenuFile(ScratchFile(), &loaded, &error), "any regular file loads");
+    FileError error;
+    const bool read = LoadMenuFile(ScratchFile(), &loaded, &error);
+    FUZZ_CHECK(read != IsNoMenu(bytes), "a file is read exactly when it is a menu");
+    if (!read) {
+        FUZZ_CHECK(error.kind == FileErrorKind::NotAMenu && loaded.NAME_ID == u"untouched"_s,
+                   "a file that is no menu is refused and changes nothing");
+        return 0;
+    }
     FUZZ_CHECK(loaded == LoadFromBytes(bytes), "the file reader and the in-memory path agree");
 
     for (const QString *value : {&loaded.NAME_ID, &loaded.LEFT, &loaded.TOP}) {

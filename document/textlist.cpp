@@ -95,7 +95,9 @@ QStringList TextListFromFileBytes(QByteArrayView bytes, bool *binary)
 {
     const FileEncoding encoding = EncodingOf(bytes);
     if (encoding.encoding) {
-        QStringDecoder decoder(*encoding.encoding, QStringConverter::Flag::ConvertInitialBom);
+        QStringDecoder decoder(*encoding.encoding,
+                               QStringConverter::Flag::ConvertInitialBom
+                                   | QStringConverter::Flag::Stateless);
         const QString text = decoder.decode(bytes.sliced(encoding.markSize));
         if (binary)
             *binary = LooksBinary(text.utf16(), text.size());

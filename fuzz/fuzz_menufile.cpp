@@ -1,5 +1,6 @@
 // The menu file loader on arbitrary bytes, through the real file reader: a
-// document loaded from any bytes, saved and loaded again, is unchanged.
+// document loaded from any bytes, saved and loaded again, is unchanged (but
+// for characters the code page lacks, which come back as references).
 
 #include "fuzzcheck.h"
 
@@ -50,6 +51,17 @@ QByteArray SavedBytes(const MenuDocument &document)
     return buffer.data();
 }
 
+// The document as its file holds it: a character the code page lacks (which
+// a file with a byte-order mark can bring in) as its character reference.
+MenuDocument AsSaved(const MenuDocument &document)
+{
+    const auto saved = [](const QString &text) { return DecodeCp1251(EncodeCp1251(text)); };
+    MenuDocument result{saved(document.NAME_ID), saved(document.LEFT), saved(document.TOP), {}};
+    for (const QString &line : document.elements)
+        result.elements << saved(line);
+    return result;
+}
+
 const QString &ScratchFile()
 {
     static QTemporaryDir dir;
@@ -96,7 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray saved = SavedBytes(loaded);
     FUZZ_CHECK(saved == TextListBytes(MenuFileLines(loaded)), "device and byte writers agree");
     const MenuDocument reloaded = LoadFromBytes(saved);
-    FUZZ_CHECK(reloaded == loaded, "saved and loaded again, the document is unchanged");
+    FUZZ_CHECK(reloaded == AsSaved(loaded),
+               "saved and loaded again, the document is unchanged but for references");
     FUZZ_CHECK(SavedBytes(reloaded) == saved, "saving again gives the same bytes");
     return 0;
 }

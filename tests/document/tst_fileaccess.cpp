@@ -13,7 +13,9 @@
 #include "document/textlist.h"
 
 #include <QDirIterator>
+
 #include <QtTest>
+#include <grp.h>
 
 using namespace Qt::StringLiterals;
 using namespace faults;
@@ -182,6 +184,7 @@ private slots:
 
     void replacingKeepsMetadata_data();
     void replacingKeepsMetadata();
+    void userReplacesAnotherUsersFile();
 
     void readFaults_data();
     void readFaults();
@@ -337,6 +340,37 @@ void TestFileAccess::replacingKeepsMetadata()
         QCOMPARE(after.inode, before.inode);
     }
     QCOMPARE(sandbox.entries(), entries);
+}
+
+// A user who is not root may replace a file they may write but cannot give
+// it to its owner: the save succeeds and the new file is theirs, with the
+// old permissions.
+void TestFileAccess::userReplacesAnotherUsersFile()
+{
+    if (!RunningAsRoot())
+        QSKIP("making another user's file needs root");
+    FaultSandbox sandbox;
+    QVERIFY(sandbox.isValid());
+    const QString folder = sandbox.path(QString());
+    const QString path = sandbox.path(u"shared.js"_s);
+    QVERIFY(WriteFile(path, OldBytes()));
+    QCOMPARE(chmod(QFile::encodeName(path).constData(), 0666), 0);
+    QCOMPARE(chmod(QFile::encodeName(folder).constData(), 0777), 0);
+
+    const WriteOutcome outcome = InAChild(
+        [] {
+            if (setgroups(0, nullptr) != 0 || setgid(OtherGroup) != 0 || setuid(OtherUser) != 0)
+                _exit(3);
+        },
+        [&] { return WholeBytes(path); });
+
+    QVERIFY2(outcome.ran, "the child process was lost");
+    QVERIFY2(outcome.done, qPrintable(outcome.error.systemText));
+    const FileMetadata after = MetadataOf(path);
+    QCOMPARE(after.owner, OtherUser);
+    QCOMPARE(after.group, OtherGroup);
+    QCOMPARE(int(after.mode), 0666);
+    QCOMPARE(ReadFile(path), NewBytes());
 }
 
 // Chunks of any size, empty ones and one larger than a write buffer, add up

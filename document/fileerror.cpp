@@ -84,6 +84,9 @@ FileError MakeFileError(FileErrorKind kind)
     case FileErrorKind::NotAMenu:
         text = u"Not a menu file"_s;
         break;
+    case FileErrorKind::MenuFileTarget:
+        text = u"A web file may not replace a menu file (*.hmu)"_s;
+        break;
     case FileErrorKind::Other:
         text = u"Unknown error"_s;
         break;

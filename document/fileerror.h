@@ -20,6 +20,7 @@ enum class FileErrorKind {
     OutOfMemory,      // the file, or what is made of it, does not fit in memory
     MenuTooLarge,     // reading: a menu file over MenuFileSizeLimit, refused unread
     NotAMenu,         // reading: empty, binary, or none of the menu's keys where they belong
+    MenuFileTarget,   // writing: a web file's target is a menu file (*.hmu)
     Other,
 };
 

@@ -112,6 +112,8 @@ FileError WriteTarget(const WebFileTarget &target, const FileMaker &make)
         return error;
     }
     case WebFileTarget::File: {
+        if (IsMenuFileTarget(target.path, QString()))
+            return MakeFileError(FileErrorKind::MenuFileTarget);
         SaveFile file(target.path);
         if (file.open() && make([&file](QByteArrayView chunk) { return file.write(chunk); })
             && file.commit()) {

@@ -105,7 +105,9 @@ struct WebFilesResult
 // Writes the document's web files in the profile, in the order markup
 // script, style sheet, behaviour script, page, each through the program's
 // safe writer (or to standard output). Stops at the first failure; files
-// written before it stay.
+// written before it stay. A target that IsMenuFileTarget finds a menu file
+// by its name (*.hmu) fails as MenuFileTarget without being touched: the
+// front ends refuse such targets before, and with the document's own path.
 WebFilesResult WriteWebFiles(const MenuDocument &document, OutputProfile profile,
                              const WebFileTargets &targets);
 

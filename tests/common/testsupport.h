@@ -155,6 +155,9 @@ inline char *toString(FileErrorKind kind)
     case FileErrorKind::NotAMenu:
         name = "NotAMenu";
         break;
+    case FileErrorKind::MenuFileTarget:
+        name = "MenuFileTarget";
+        break;
     case FileErrorKind::Other:
         name = "Other";
         break;

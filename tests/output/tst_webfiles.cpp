@@ -113,6 +113,8 @@ private slots:
     void writesInOrderAskingJustBeforeEach();
     void stopsAtTheFirstFailure_data();
     void stopsAtTheFirstFailure();
+    void refusesMenuFileTargets_data();
+    void refusesMenuFileTargets();
     void skippedTargets_data();
     void skippedTargets();
     void pageNeedsItsThreeFilesAsFiles_data();
@@ -187,6 +189,52 @@ void TestWebFiles::stopsAtTheFirstFailure()
         before << NameOf(WebFile(i));
     before.sort();
     QCOMPARE(FilesIn(dir), before);
+}
+
+// A web file never replaces a menu file: a target named *.hmu (or a link
+// to one) fails untouched, as a write would, and ends the run. The window's
+// Create-menu relies on this when a target is typed by hand.
+void TestWebFiles::refusesMenuFileTargets_data()
+{
+    QTest::addColumn<WebFile>("failing");
+    QTest::addColumn<QString>("name"); // its target; an existing menu file or a link to one
+
+    QTest::newRow("markup script over a menu file") << WebFile::Markup << u"Menu1.hmu"_s;
+    QTest::newRow("style sheet, the ending in capitals") << WebFile::Style << u"MENU1.HMU"_s;
+#ifdef Q_OS_UNIX
+    QTest::newRow("behaviour script through a link to a menu file")
+        << WebFile::Behaviour << u"link.js"_s;
+#endif
+    QTest::newRow("page over a menu file") << WebFile::Page << u"Menu1.hmu"_s;
+}
+
+void TestWebFiles::refusesMenuFileTargets()
+{
+    QFETCH(WebFile, failing);
+    QFETCH(QString, name);
+
+    QTemporaryDir dir;
+    const QString menu = dir.filePath(u"Menu1.hmu"_s);
+    QVERIFY(testsupport::WriteFile(menu, "NAME_ID=Menu1\r\n"));
+    QVERIFY(testsupport::WriteFile(dir.filePath(u"MENU1.HMU"_s), "NAME_ID=Menu1\r\n"));
+#ifdef Q_OS_UNIX
+    QVERIFY(QFile::link(menu, dir.filePath(u"link.js"_s)));
+#endif
+    const QStringList before = FilesIn(dir);
+    const WebFilesResult result = WriteWebFiles(Menu(), OutputProfile::Classic, [&](WebFile file) {
+        return WebFileTarget::file(dir.filePath(file == failing ? name : NameOf(file)));
+    });
+
+    QVERIFY(!result.ok());
+    QCOMPARE(result.failedFile, failing);
+    QCOMPARE(result.failedPath, dir.filePath(name));
+    QCOMPARE(result.error.kind, FileErrorKind::MenuFileTarget);
+    QCOMPARE(ReadFile(menu), QByteArray("NAME_ID=Menu1\r\n"));
+    QStringList written = before;
+    for (int i = 0; i < int(failing); ++i)
+        written << NameOf(WebFile(i));
+    written.sort();
+    QCOMPARE(FilesIn(dir), written);
 }
 
 void TestWebFiles::skippedTargets_data()

@@ -73,6 +73,16 @@ QMessageBox::StandardButton StandardDialogs::Confirm(QWidget *parent, const QStr
     return QMessageBox::Cancel;
 }
 
+bool StandardDialogs::Ask(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, u"Confirm"_s, text, QMessageBox::Yes | QMessageBox::No,
+                    parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    SetButtonTexts(box);
+    return box.exec() == QMessageBox::Yes;
+}
+
 void StandardDialogs::ShowError(QWidget *parent, const QString &text)
 {
     QMessageBox box(QMessageBox::Critical, u"Error"_s, text, QMessageBox::Ok, parent);

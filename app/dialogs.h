@@ -41,6 +41,10 @@ public:
     // Returns QMessageBox::Yes, No or Cancel.
     virtual QMessageBox::StandardButton Confirm(QWidget *parent, const QString &text) = 0;
 
+    // The question box with "&Yes" and "&No" only. Enter chooses Yes; Esc and
+    // the close box choose No. True for Yes.
+    virtual bool Ask(QWidget *parent, const QString &text) = 0;
+
     // The error box: caption "Error", stop icon and one "OK" button.
     virtual void ShowError(QWidget *parent, const QString &text) = 0;
 };
@@ -57,5 +61,6 @@ class StandardDialogs : public Dialogs
 public:
     QString ChooseFile(QWidget *parent, const FileDialog &dialog) override;
     QMessageBox::StandardButton Confirm(QWidget *parent, const QString &text) override;
+    bool Ask(QWidget *parent, const QString &text) override;
     void ShowError(QWidget *parent, const QString &text) override;
 };

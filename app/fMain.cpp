@@ -6,6 +6,7 @@
 #include "elementlistmodel.h"
 #include "fAbout.h"
 #include "filereasons.h"
+#include "namequestion.h"
 #include "singlelinetext.h"
 #include "startfolder.h"
 
@@ -48,8 +49,13 @@ const QString ProfileSetting = u"web-files/profile"_s;
 QString FileFailureText(const QString &what, const QString &path, const FileError &error,
                         bool writing)
 {
-    return what + u"\r\n"_s + QDir::toNativeSeparators(path) + u"\r\n"_s
+    QString text = what + u"\r\n"_s + QDir::toNativeSeparators(path) + u"\r\n"_s
         + ReasonText(error, writing);
+    // A failed write in place keeps the old content beside the file.
+    if (!error.backupPath.isEmpty())
+        text += u"\r\n"_s + u"Прежнее содержимое файла сохранено в "_s
+            + QDir::toNativeSeparators(error.backupPath);
+    return text;
 }
 
 // Why a folder could not be made, from the error number the failing call
@@ -344,6 +350,8 @@ void TMain::closeEvent(QCloseEvent *event)
 // failed write is reported and ends the command.
 void TMain::mnuFile_CreateMenuClick()
 {
+    if (!ClassicNameAccepted())
+        return;
     const WebFilePaths beside = ShownMenuFile.isEmpty() ? WebFilePaths{}
                                                         : WebFilePathsBeside(ShownMenuFile);
     const auto choose = [this, &beside](WebFile file) {
@@ -369,7 +377,10 @@ void TMain::mnuFile_CreateMenuClick()
             return WebFileTarget::skipped();
         return WebFileTarget::file(dialog->FileName);
     };
-    const WebFilesResult result = WriteWebFiles(ShownDocument(), ChosenProfile(), choose);
+    // Any *.hmu, and the menu file the document came from, is refused as a
+    // target: a script in its place would lose the menu.
+    const WebFilesResult result = WriteWebFiles(ShownDocument(), ChosenProfile(), choose,
+                                                ShownMenuFile);
     if (!result.ok())
         Modals->ShowError(this,
                           FileFailureText(WriteFailed, result.failedPath, result.error, true));
@@ -382,6 +393,18 @@ void TMain::mnuFile_ModernProfileClick(bool checked)
     QSettings().setValue(ProfileSetting,
                          OutputProfileName(checked ? OutputProfile::Modern
                                                    : OutputProfile::Classic));
+}
+
+// In the classic files the menu's name is script code; a name that cannot
+// serve there makes a menu that never opens. Asks before such files are
+// written; true when they may be.
+bool TMain::ClassicNameAccepted()
+{
+    if (ChosenProfile() != OutputProfile::Classic)
+        return true;
+    const QString name = Form->t_MenuNAME_ID->text();
+    const std::optional<ClassicNameProblem> problem = ClassicNameProblemOf(name);
+    return !problem || Modals->Ask(this, ClassicNameQuestion(name, *problem));
 }
 
 OutputProfile TMain::ChosenProfile() const
@@ -400,6 +423,8 @@ OutputProfile TMain::ChosenProfile() const
 // showing cached files of an earlier one.
 void TMain::mnuFile_PreviewClick()
 {
+    if (!ClassicNameAccepted())
+        return;
     const QString folder = NewPreviewFolder();
     if (folder.isEmpty())
         return;

@@ -89,6 +89,7 @@ private:
     bool LoadDocumentFrom(const QString &path);
     bool ExecuteDialog(FileDialog &dialog, const QString &suggestedPath = {});
     OutputProfile ChosenProfile() const;
+    bool ClassicNameAccepted();
     QString NewPreviewFolder();
     void OpenWebAddress(const QString &address);
     void ShowDocument(const MenuDocument &document);

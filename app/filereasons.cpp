@@ -29,6 +29,12 @@ QString ReasonText(const FileError &error, bool writing)
         return u"Файл слишком большой"_s;
     case FileErrorKind::OutOfMemory:
         return u"Недостаточно памяти"_s;
+    case FileErrorKind::MenuTooLarge:
+        return u"Файл слишком большой для файла меню"_s;
+    case FileErrorKind::NotAMenu:
+        return u"Это не файл меню"_s;
+    case FileErrorKind::MenuFileTarget:
+        return u"Веб-файл не может заменить файл меню"_s;
     case FileErrorKind::None:
     case FileErrorKind::Other:
         break;

@@ -9,6 +9,7 @@
 #include "document/menufile.h"
 #include "document/textlist.h"
 #include "generate/markupscript.h"
+#include "generate/scripttext.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -16,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -100,6 +102,21 @@ void LoadFile(benchmark::State &state)
     PerElement(state, count);
 }
 
+// Escaping one 8 MB caption into the markup script's bytes: apostrophes,
+// each of which becomes two characters, against letters, which stand as
+// they are. One pass either way: the two figures differ by the bytes
+// written, not by a power of the length.
+void EscapeCaption(benchmark::State &state, char16_t c)
+{
+    const QString caption(8 * 1024 * 1024, QChar(c));
+    for (auto _ : state) {
+        QByteArray out;
+        AppendScriptString(out, caption);
+        benchmark::DoNotOptimize(out);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * caption.size());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -137,6 +154,16 @@ int main(int argc, char **argv)
             registered->Iterations(1);
         else if (Cold)
             registered->Iterations(20); // each iteration also sweeps 256 MB
+    }
+    for (const auto &[name, c] : {std::pair{"EscapeCaption/apostrophes", u'\''},
+                                  std::pair{"EscapeCaption/letters", u'x'}}) {
+        benchmark::internal::Benchmark *registered =
+            benchmark::RegisterBenchmark(name, [c = c](benchmark::State &state) {
+                EscapeCaption(state, c);
+            });
+        registered->Unit(benchmark::kMillisecond);
+        if (once)
+            registered->Iterations(1);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

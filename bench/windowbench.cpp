@@ -44,6 +44,11 @@ public:
         std::fprintf(stderr, "unexpected question: %s\n", qPrintable(text));
         std::abort();
     }
+    bool Ask(QWidget *, const QString &text) override
+    {
+        std::fprintf(stderr, "unexpected question: %s\n", qPrintable(text));
+        std::abort();
+    }
     void ShowError(QWidget *, const QString &text) override
     {
         std::fprintf(stderr, "unexpected error: %s\n", qPrintable(text));

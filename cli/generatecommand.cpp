@@ -1,6 +1,7 @@
 #include "generatecommand.h"
 
 #include "document/menufile.h"
+#include "generate/classicname.h"
 
 #include <QDir>
 #include <QTextStream>
@@ -15,7 +16,42 @@ QString Shown(const WebFileTarget &target)
                                                         : QDir::toNativeSeparators(target.path);
 }
 
+// Why a name keeps the classic menu from opening, in a few words.
+QString ProblemText(const ClassicNameProblem &problem)
+{
+    const QString word = u'"' + problem.word + u'"';
+    switch (problem.kind) {
+    case ClassicNameProblemKind::NotIdentifier:
+        break;
+    case ClassicNameProblemKind::ReservedWord:
+        return word + u" is a reserved word of JavaScript"_s;
+    case ClassicNameProblemKind::PrefixedReservedWord:
+        return u"\"s\" and the name make "_s + word + u", a reserved word of JavaScript"_s;
+    case ClassicNameProblemKind::WindowProperty:
+        return word + u" is already a property of the browser's window"_s;
+    }
+    return u"it is not a JavaScript identifier"_s;
+}
+
 } // namespace
+
+QString ClassicNameWarning(const GenerateRequest &request, const QString &name)
+{
+    if (request.profile != OutputProfile::Classic)
+        return {};
+    const WebFileTargets &targets = request.targets;
+    if (targets.markup.kind == WebFileTarget::Skipped
+        && targets.behaviour.kind == WebFileTarget::Skipped
+        && targets.page.kind == WebFileTarget::Skipped) {
+        return {}; // the style sheet alone does not name the menu
+    }
+    const std::optional<ClassicNameProblem> problem = ClassicNameProblemOf(name);
+    if (!problem)
+        return {};
+    return u"tessarin-cli: warning: the menu name \""_s + name + u"\" will not work in the "_s
+        + u"classic files ("_s + ProblemText(*problem)
+        + u"): the menu will not open in a browser; rename it or use --profile modern"_s;
+}
 
 void SetDefaultTargets(GenerateRequest &request)
 {
@@ -58,6 +94,8 @@ QString CheckDistinctFiles(const GenerateRequest &request)
         break;
     case TargetClash::MenuFile:
         return u"an output names the menu file itself: "_s + QDir::toNativeSeparators(clash.path);
+    case TargetClash::OtherMenuFile:
+        return u"an output names a menu file (*.hmu): "_s + QDir::toNativeSeparators(clash.path);
     case TargetClash::SameFile:
         return u"two outputs name the same file: "_s + QDir::toNativeSeparators(clash.path);
     }
@@ -74,11 +112,15 @@ int RunGenerate(const GenerateRequest &request, QTextStream &errors)
                << Qt::endl;
         return 1;
     }
-    const WebFilesResult result = WriteWebFiles(document, request.profile, request.targets);
+    const WebFilesResult result = WriteWebFiles(document, request.profile, request.targets,
+                                                request.menuPath);
     if (!result.ok()) {
         errors << u"tessarin-cli: cannot write "_s << Shown(request.targets[result.failedFile])
                << u": "_s << result.error.systemText << Qt::endl;
         return 1;
     }
+    const QString warning = ClassicNameWarning(request, document.NAME_ID);
+    if (!warning.isEmpty())
+        errors << warning << Qt::endl;
     return 0;
 }

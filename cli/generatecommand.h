@@ -31,8 +31,14 @@ QString AddPreviewPage(GenerateRequest &request, const QString &pagePath);
 // output, else an empty text.
 QString CheckDistinctFiles(const GenerateRequest &request);
 
+// The one-line warning tessarin-cli gives when the request writes classic
+// files naming the menu (markup script, behaviour script, page) and the name
+// keeps that menu from opening (generate/classicname.h); else an empty text.
+QString ClassicNameWarning(const GenerateRequest &request, const QString &name);
+
 // Reads the menu file and writes the requested files in the order markup,
 // style sheet, behaviour script, preview page. Stops at the first failure,
 // leaving files written before it in place. Returns the process exit code:
 // 0 on success, 1 after writing a one-line message naming the file to errors.
+// A success may write the classic-name warning to errors.
 int RunGenerate(const GenerateRequest &request, QTextStream &errors);

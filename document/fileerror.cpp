@@ -78,6 +78,15 @@ FileError MakeFileError(FileErrorKind kind)
     case FileErrorKind::OutOfMemory:
         text = u"Not enough memory"_s;
         break;
+    case FileErrorKind::MenuTooLarge:
+        text = u"The file is too large to be a menu file"_s;
+        break;
+    case FileErrorKind::NotAMenu:
+        text = u"Not a menu file"_s;
+        break;
+    case FileErrorKind::MenuFileTarget:
+        text = u"A web file may not replace a menu file (*.hmu)"_s;
+        break;
     case FileErrorKind::Other:
         text = u"Unknown error"_s;
         break;

@@ -16,15 +16,30 @@ enum class FileErrorKind {
     IsFolder,         // the path names a folder
     NotRegularFile,   // a device, a FIFO, a socket
     NoSpace,          // the disk or the user's quota is full
-    TooLarge,         // over a size limit (the process's file size limit)
-    OutOfMemory,
+    TooLarge,         // writing: over the process's file size limit
+    OutOfMemory,      // the file, or what is made of it, does not fit in memory
+    MenuTooLarge,     // reading: a menu file over MenuFileSizeLimit, refused unread
+    NotAMenu,         // reading: empty, binary, or none of the menu's keys where they belong
+    MenuFileTarget,   // writing: a web file's target is a menu file (*.hmu)
     Other,
 };
 
 struct FileError
 {
+    FileError() = default;
+    FileError(FileErrorKind kind, const QString &systemText, const QString &backupPath = {})
+        : kind(kind)
+        , systemText(systemText)
+        , backupPath(backupPath)
+    {
+    }
+
     FileErrorKind kind = FileErrorKind::None;
     QString systemText; // a one-line English reason, the system's where it gave one
+    // Set when a failed write may have left the file itself damaged (a file
+    // with several names is written in place): a copy of its old content,
+    // which systemText names too. Empty otherwise: the file is as it was.
+    QString backupPath;
 
     bool isError() const { return kind != FileErrorKind::None; }
 };

@@ -1,7 +1,10 @@
 #include "menufile.h"
 
 #include "elementline.h"
+#include "readfile.h"
 #include "textlist.h"
+
+#include <new>
 
 using namespace Qt::StringLiterals;
 
@@ -59,14 +62,63 @@ bool WriteMenuFile(QIODevice *device, const MenuDocument &document, QString *err
 
 bool SaveMenuFile(const QString &path, const MenuDocument &document, FileError *error)
 {
-    return SaveTextList(path, MenuFileLines(document), error);
+    try {
+        return SaveTextList(path, MenuFileLines(document), error);
+    } catch (const std::bad_alloc &) {
+        return FailWith(error, MakeFileError(FileErrorKind::OutOfMemory));
+    }
 }
+
+namespace {
+
+bool HasMenuKey(QStringView line)
+{
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq < 0)
+        return false;
+    const QStringView key = line.first(eq);
+    for (QStringView menuKey : {u"NAME_ID", u"LEFT", u"TOP"}) {
+        if (key.compare(menuKey, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+FileError NotAMenu(const QString &why)
+{
+    return FileError{FileErrorKind::NotAMenu, u"Not a menu file: "_s + why};
+}
+
+// Why the lines of a file are no menu, or no error.
+FileError RefusalOf(const QStringList &lines, bool binary)
+{
+    if (binary)
+        return NotAMenu(u"the file holds binary data, not text"_s);
+    if (lines.isEmpty())
+        return NotAMenu(u"the file is empty"_s);
+    for (qsizetype i = 0; i < qMin<qsizetype>(3, lines.size()); ++i) {
+        if (HasMenuKey(lines.at(i)))
+            return {};
+    }
+    return NotAMenu(u"none of NAME_ID=, LEFT= and TOP= in its first three lines"_s);
+}
+
+} // namespace
 
 bool LoadMenuFile(const QString &path, MenuDocument *document, FileError *error)
 {
-    QStringList lines;
-    if (!ReadTextList(path, &lines, error))
-        return false;
-    *document = MenuDocumentFromLines(lines);
-    return true;
+    try {
+        QByteArray bytes;
+        if (!ReadFileBytes(path, &bytes, error, MenuFileSizeLimit))
+            return false;
+        bool binary = false;
+        const QStringList lines = TextListFromFileBytes(bytes, &binary);
+        if (const FileError refusal = RefusalOf(lines, binary); refusal.isError())
+            return FailWith(error, refusal);
+        bytes.clear();
+        *document = MenuDocumentFromLines(lines);
+        return true;
+    } catch (const std::bad_alloc &) {
+        return FailWith(error, MakeFileError(FileErrorKind::OutOfMemory));
+    }
 }

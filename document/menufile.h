@@ -8,7 +8,9 @@
 
 class QIODevice;
 
-// The menu file ("hmu"): Windows-1251 text, CR LF after every line.
+// The menu file ("hmu"): Windows-1251 text, CR LF after every line (read
+// also as UTF-8 or UTF-16 after a byte-order mark, see
+// TextListFromFileBytes; always written as Windows-1251).
 //   NAME_ID=<name>
 //   LEFT=<left>
 //   TOP=<top>
@@ -28,9 +30,20 @@ MenuDocument MenuDocumentFromLines(const QStringList &lines);
 bool WriteMenuFile(QIODevice *device, const MenuDocument &document, QString *errorString = nullptr);
 
 // Creates or replaces the file. A failed write leaves an existing file as it
-// was and returns false with a reason.
+// was (see SaveFile for a file with several names) and returns false with a
+// reason, OutOfMemory among them.
 bool SaveMenuFile(const QString &path, const MenuDocument &document, FileError *error = nullptr);
 
+// Real menus are kilobytes: a larger file is refused before it is read.
+inline constexpr qint64 MenuFileSizeLimit = qint64(64) * 1024 * 1024;
+
 // Reads the file into *document. A file that cannot be opened or read returns
-// false with a reason and leaves *document untouched.
+// false with a reason and leaves *document untouched, and so does a file
+// that is no menu:
+//   MenuTooLarge  over MenuFileSizeLimit (nothing is read);
+//   NotAMenu      empty (a byte-order mark alone included), binary data (see
+//                 TextListFromFileBytes), or a text none of whose first three
+//                 lines holds NAME_ID=, LEFT= or TOP= (a file with some of
+//                 them is read);
+//   OutOfMemory   the file, or the document made of it, does not fit.
 bool LoadMenuFile(const QString &path, MenuDocument *document, FileError *error = nullptr);

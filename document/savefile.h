@@ -5,6 +5,10 @@
 #include <QByteArrayView>
 #include <QString>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 // The one way the program writes a file. The bytes go into a new file beside
 // the target, which is flushed to the disk and only then takes the target's
 // place, so a failed or interrupted write leaves an existing file exactly as
@@ -15,7 +19,19 @@
 // put a regular file in its place), and a file nobody may write, which is
 // read-only by its owner's choice even for an administrator whom the system
 // would let replace it. A symbolic link is followed: the file it leads to is
-// replaced and the link stays. The new file keeps the old one's permissions.
+// replaced and the link stays.
+//
+// On Unix a replaced file keeps what it was (as far as the saver may give
+// it): its owner and group, its mode with the set-user-ID, set-group-ID and
+// sticky bits, its extended attributes and with them its ACL. A file with
+// more than one name (hard links) is written in place, so that every name
+// shows the new bytes: first a copy of its old content is put beside it as
+// NAME.backup (NAME.backup-2 and on when taken) and synced to the disk, and
+// removed once the new bytes are. A failure after the file was touched
+// keeps that copy and names it (FileError::backupPath and its text).
+//
+// The writer ignores SIGXFSZ (see IgnoreFileSizeSignal), so a write past the
+// process's file size limit fails as TooLarge instead of killing the process.
 class SaveFile
 {
 public:
@@ -38,6 +54,9 @@ public:
 
 private:
     bool fail(const FileError &error);
+#ifdef Q_OS_UNIX
+    bool commitInPlace(const struct stat &old);
+#endif
 
     QString m_path;
     QString m_target; // m_path with symbolic links followed
@@ -45,10 +64,17 @@ private:
     FileError m_error;
 #ifdef Q_OS_UNIX
     int m_fd = -1;
+    qint64 m_size = 0; // bytes written so far
 #else
     class QSaveFile *m_file = nullptr;
 #endif
 };
+
+// Makes SIGXFSZ, which by default kills a process that writes past its file
+// size limit (ulimit -f), ignored, so that the write fails with EFBIG and is
+// reported. Done for the whole process, once, unless a handler was set; the
+// writer and tessarin-cli's standard output call it. Nothing off Unix.
+void IgnoreFileSizeSignal();
 
 // Creates or replaces the file at path with bytes through SaveFile.
 bool SaveFileBytes(const QString &path, QByteArrayView bytes, FileError *error = nullptr);

@@ -16,9 +16,21 @@ class QIODevice;
 // Cuts text into entries: CR LF, a lone CR and a lone LF each end an entry
 // (LF followed by CR is two line ends, with an empty entry between them); a
 // line end at the very end adds no empty entry; text after the last line end
-// is an entry of its own; an empty text gives no entries; a NUL character
-// ends the text.
+// is an entry of its own; an empty text gives no entries; a NUL character is
+// dropped (the text goes on after it).
 QStringList SplitTextList(QStringView text);
+
+// The entries of a file's bytes. A file that starts with a byte-order mark
+// is text in the mark's encoding (UTF-8, UTF-16LE or UTF-16BE; the mark is
+// not part of the text, bytes the encoding cannot read become U+FFFD); any
+// other file is Windows-1251. The text is cut by SplitTextList's rules.
+//
+// With binary given, it tells whether the text looks like binary data
+// rather than text: control characters other than tab, line feed and
+// carriage return (NUL among them) and DEL make up at least one in ten of
+// its characters. Compressed data and images hold about one in nine,
+// programs far more; no written text comes near.
+QStringList TextListFromFileBytes(QByteArrayView bytes, bool *binary = nullptr);
 
 // The bytes of a text list as a file holds them: every entry in Windows-1251
 // followed by CR LF, the last one included. An entry that itself holds line
@@ -36,8 +48,8 @@ bool WriteTextList(QIODevice *device, const QStringList &list, QString *errorStr
 // the program's one safe writer (document/savefile.h).
 bool SaveTextList(const QString &path, const QStringList &list, FileError *error = nullptr);
 
-// Reads the whole file at path as Windows-1251 and cuts it with
-// SplitTextList. On failure (see ReadFileBytes) returns false, leaves *list
+// Reads the whole file at path and makes its entries with
+// TextListFromFileBytes. On failure (see ReadFileBytes) returns false, leaves *list
 // untouched and gives the reason.
 bool ReadTextList(const QString &path, QStringList *list, FileError *error = nullptr);
 

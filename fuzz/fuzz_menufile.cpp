@@ -1,5 +1,6 @@
 // The menu file loader on arbitrary bytes, through the real file reader: a
-// document loaded from any bytes, saved and loaded again, is unchanged.
+// document loaded from any bytes, saved and loaded again, is unchanged (but
+// for characters the code page lacks, which come back as references).
 
 #include "fuzzcheck.h"
 
@@ -21,7 +22,25 @@ namespace {
 
 MenuDocument LoadFromBytes(const QByteArray &bytes)
 {
-    return MenuDocumentFromLines(SplitTextList(DecodeCp1251(bytes)));
+    return MenuDocumentFromLines(TextListFromFileBytes(bytes));
+}
+
+// Whether the loader must refuse the bytes, restated: no text, binary data
+// (one control character in ten), or no key before the 4th line.
+bool IsNoMenu(const QByteArray &bytes)
+{
+    bool binary = false;
+    const QStringList lines = TextListFromFileBytes(bytes, &binary);
+    if (binary || lines.isEmpty())
+        return true;
+    for (const QString &line : lines.first(qMin<qsizetype>(3, lines.size()))) {
+        const QString key = line.section(u'=', 0, 0);
+        for (const QString &menuKey : {u"NAME_ID"_s, u"LEFT"_s, u"TOP"_s}) {
+            if (line.contains(u'=') && key.compare(menuKey, Qt::CaseInsensitive) == 0)
+                return false;
+        }
+    }
+    return true;
 }
 
 QByteArray SavedBytes(const MenuDocument &document)
@@ -30,6 +49,17 @@ QByteArray SavedBytes(const MenuDocument &document)
     buffer.open(QIODevice::WriteOnly);
     FUZZ_CHECK(WriteMenuFile(&buffer, document), "writing to memory succeeds");
     return buffer.data();
+}
+
+// The document as its file holds it: a character the code page lacks (which
+// a file with a byte-order mark can bring in) as its character reference.
+MenuDocument AsSaved(const MenuDocument &document)
+{
+    const auto saved = [](const QString &text) { return DecodeCp1251(EncodeCp1251(text)); };
+    MenuDocument result{saved(document.NAME_ID), saved(document.LEFT), saved(document.TOP), {}};
+    for (const QString &line : document.elements)
+        result.elements << saved(line);
+    return result;
 }
 
 const QString &ScratchFile()
@@ -52,8 +82,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     file.close();
     MenuDocument loaded;
     loaded.NAME_ID = u"untouched"_s;
-    QString error;
-    FUZZ_CHECK(LoadMenuFile(ScratchFile(), &loaded, &error), "any regular file loads");
+    FileError error;
+    const bool read = LoadMenuFile(ScratchFile(), &loaded, &error);
+    FUZZ_CHECK(read != IsNoMenu(bytes), "a file is read exactly when it is a menu");
+    if (!read) {
+        FUZZ_CHECK(error.kind == FileErrorKind::NotAMenu && loaded.NAME_ID == u"untouched"_s,
+                   "a file that is no menu is refused and changes nothing");
+        return 0;
+    }
     FUZZ_CHECK(loaded == LoadFromBytes(bytes), "the file reader and the in-memory path agree");
 
     for (const QString *value : {&loaded.NAME_ID, &loaded.LEFT, &loaded.TOP}) {
@@ -72,7 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray saved = SavedBytes(loaded);
     FUZZ_CHECK(saved == TextListBytes(MenuFileLines(loaded)), "device and byte writers agree");
     const MenuDocument reloaded = LoadFromBytes(saved);
-    FUZZ_CHECK(reloaded == loaded, "saved and loaded again, the document is unchanged");
+    FUZZ_CHECK(reloaded == AsSaved(loaded),
+               "saved and loaded again, the document is unchanged but for references");
     FUZZ_CHECK(SavedBytes(reloaded) == saved, "saving again gives the same bytes");
     return 0;
 }

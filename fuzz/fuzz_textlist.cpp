@@ -14,18 +14,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// The rules restated the slow way: text ends at the first NUL; CR LF and a
-// lone CR become LF; cut at every LF; a final line end adds no entry.
+// The rules restated the slow way: every NUL is dropped; CR LF and a lone CR
+// become LF; cut at every LF; a final line end adds no entry.
 QStringList ReferenceSplit(QString text)
 {
-    const qsizetype nul = text.indexOf(QChar(u'\0'));
-    if (nul >= 0)
-        text.truncate(nul);
+    text.remove(QChar(u'\0'));
     text.replace(u"\r\n"_s, u"\n"_s);
     text.replace(u'\r', u'\n');
     if (text.isEmpty())
@@ -92,6 +91,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const QStringList entries = SplitTextList(text);
     FUZZ_CHECK(entries == ReferenceSplit(text), "cutting agrees with the reference reading");
+    if (fromFile) {
+        // A file's bytes: after a byte-order mark in its encoding, as the
+        // platform's converter reads it, else Windows-1251.
+        QString fileText = text;
+        const std::pair<QByteArrayView, QStringConverter::Encoding> marks[] = {
+            {"\xEF\xBB\xBF", QStringConverter::Utf8},
+            {"\xFF\xFE", QStringConverter::Utf16LE},
+            {"\xFE\xFF", QStringConverter::Utf16BE}};
+        for (const auto &[mark, encoding] : marks) {
+            if (bytes.startsWith(mark)) {
+                QStringDecoder decoder(encoding,
+                                       QStringConverter::Flag::ConvertInitialBom
+                                           | QStringConverter::Flag::Stateless);
+                fileText = decoder.decode(bytes.sliced(mark.size()));
+                break;
+            }
+        }
+        FUZZ_CHECK(TextListFromFileBytes(bytes) == ReferenceSplit(fileText),
+                   "a file's bytes give the entries of the text they hold");
+    }
     for (const QString &entry : entries) {
         FUZZ_CHECK(!entry.contains(u'\r') && !entry.contains(u'\n')
                        && !entry.contains(QChar(u'\0')),

@@ -74,6 +74,9 @@ int main(int argc, char *argv[])
         MenuDocument document;
         FileError error;
         if (!LoadMenuFile(input, &document, &error)) {
+            // A file that is no menu makes no scripts.
+            if (error.kind == FileErrorKind::NotAMenu || error.kind == FileErrorKind::MenuTooLarge)
+                continue;
             std::fprintf(stderr, "tessarin-js-samples: %s: %s\n", qPrintable(input),
                          qPrintable(error.systemText));
             return 1;

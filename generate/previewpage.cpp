@@ -1,6 +1,7 @@
 #include "previewpage.h"
 
 #include "document/textlist.h"
+#include "scripttext.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -34,7 +35,7 @@ QStringList MenuPreviewPage(const MenuDocument &document, const QString &markupU
         + name + u"», элементов: "_s + count
         + u"</h1>\r\n"
           u"<p><a href=\"#\" onclick=\"Show"_s
-        + name
+        + ScriptIdentifier(document.NAME_ID).toHtmlEscaped()
         + u"(); return false;\">Показать меню</a></p>\r\n"
           u"<script type=\"text/javascript\" src=\""_s
         + markupUrl.toHtmlEscaped()

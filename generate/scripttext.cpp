@@ -2,6 +2,9 @@
 
 #include "document/codepage.h"
 
+#include <optional>
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -85,15 +88,76 @@ void AppendAttributeInScriptString(QByteArray &out, QStringView value)
     AppendEscaped(out, value, true);
 }
 
-QString ScriptIdentifier(const QString &name)
+namespace {
+
+// The code point of the well-formed numeric character reference that starts
+// at text[at] ("&#" decimal digits ";" or "&#x" hex digits ";", standing for
+// a Unicode scalar value other than NUL), and its length; nothing otherwise.
+std::optional<std::pair<char32_t, qsizetype>> ReferenceAt(QStringView text, qsizetype at)
+{
+    if (!text.sliced(at).startsWith(u"&#"))
+        return std::nullopt;
+    qsizetype i = at + 2;
+    int base = 10;
+    if (i < text.size() && (text.at(i) == u'x' || text.at(i) == u'X')) {
+        base = 16;
+        ++i;
+    }
+    const qsizetype digitsStart = i;
+    char32_t value = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        int digit = -1;
+        if (c >= u'0' && c <= u'9')
+            digit = c - u'0';
+        else if (base == 16 && c >= u'a' && c <= u'f')
+            digit = c - u'a' + 10;
+        else if (base == 16 && c >= u'A' && c <= u'F')
+            digit = c - u'A' + 10;
+        if (digit < 0)
+            break;
+        value = value * char32_t(base) + char32_t(digit);
+        if (value > 0x10FFFF)
+            return std::nullopt;
+    }
+    if (i == digitsStart || i >= text.size() || text.at(i) != u';')
+        return std::nullopt;
+    if (value == 0 || (value >= 0xD800 && value <= 0xDFFF))
+        return std::nullopt;
+    return std::pair{value, i + 1 - at};
+}
+
+} // namespace
+
+QString ResolveNumericReferences(QStringView text)
 {
     QString result;
-    result.reserve(name.size());
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        char32_t cp = name.at(i).unicode();
-        if (QChar::isHighSurrogate(cp) && i + 1 < name.size()
-            && QChar::isLowSurrogate(name.at(i + 1).unicode())) {
-            cp = QChar::surrogateToUcs4(name.at(i), name.at(i + 1));
+    result.reserve(text.size());
+    qsizetype start = 0;
+    for (qsizetype i = text.indexOf(u'&'); i >= 0; i = text.indexOf(u'&', i + 1)) {
+        const auto reference = ReferenceAt(text, i);
+        if (!reference)
+            continue;
+        result += text.sliced(start, i - start);
+        const char32_t codePoint = reference->first;
+        result += QStringView(QChar::fromUcs4(codePoint));
+        i += reference->second - 1;
+        start = i + 1;
+    }
+    result += text.sliced(start);
+    return result;
+}
+
+QString ScriptIdentifier(const QString &name)
+{
+    const QString resolved = name.contains(u"&#") ? ResolveNumericReferences(name) : name;
+    QString result;
+    result.reserve(resolved.size());
+    for (qsizetype i = 0; i < resolved.size(); ++i) {
+        char32_t cp = resolved.at(i).unicode();
+        if (QChar::isHighSurrogate(cp) && i + 1 < resolved.size()
+            && QChar::isLowSurrogate(resolved.at(i + 1).unicode())) {
+            cp = QChar::surrogateToUcs4(resolved.at(i), resolved.at(i + 1));
             ++i;
         }
         if (IsCp1251Encodable(cp) && !QChar::isSurrogate(cp)) {

@@ -26,5 +26,15 @@ void AppendAttributeInScriptString(QByteArray &out, QStringView value);
 // the element's global name): as typed, except that a character the file's
 // code page cannot hold is written as a \u escape, which the script reads as
 // that character. (The file's character reference would be a syntax error in
-// code.)
+// code.) A numeric character reference in the name stands for its character
+// (see ResolveNumericReferences): a name typed as "Menü" is saved in the menu
+// file as "Men&#252;", and the attributes that hold it show "Menü" in the
+// page, so the code names "Menü" too, whichever of the two it is given.
 QString ScriptIdentifier(const QString &name);
+
+// text with every well-formed numeric character reference replaced by its
+// character: "&#" decimal digits ";" or "&#x" (or "&#X") hex digits ";",
+// standing for a Unicode scalar value other than U+0000. Anything else,
+// named references and malformed or out-of-range ones among them, stays as
+// it is.
+QString ResolveNumericReferences(QStringView text);

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <new>
+
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <unistd.h>
@@ -76,6 +78,7 @@ ProfileFiles FilesOf(OutputProfile profile, const MenuDocument &document)
 bool WriteStandardOutput(QByteArrayView bytes, FileError *error)
 {
 #ifdef Q_OS_UNIX
+    IgnoreFileSizeSignal(); // standard output may be a file under ulimit -f
     const char *data = bytes.data();
     qsizetype left = bytes.size();
     while (left > 0) {
@@ -98,7 +101,7 @@ bool WriteStandardOutput(QByteArrayView bytes, FileError *error)
 }
 
 // Writes one file to its target; the failure, or no error.
-FileError WriteTarget(const WebFileTarget &target, const FileMaker &make)
+FileError WriteTarget(const WebFileTarget &target, const FileMaker &make, const QString &menuPath)
 {
     switch (target.kind) {
     case WebFileTarget::Skipped:
@@ -109,6 +112,8 @@ FileError WriteTarget(const WebFileTarget &target, const FileMaker &make)
         return error;
     }
     case WebFileTarget::File: {
+        if (IsMenuFileTarget(target.path, menuPath))
+            return MakeFileError(FileErrorKind::MenuFileTarget);
         SaveFile file(target.path);
         if (file.open() && make([&file](QByteArrayView chunk) { return file.write(chunk); })
             && file.commit()) {
@@ -126,11 +131,28 @@ QString PageLink(const WebFileTarget &page, const WebFileTarget &file)
     return PreviewPageLink(QFileInfo(page.path).absolutePath(), file.path);
 }
 
+// The file a path names, the same for every spelling of it: the path with
+// every symbolic link followed and "." and ".." resolved as the system
+// resolves them. For a file not there yet, its nearest folder that is there
+// is resolved so, and the rest of the path appended: a file that two outputs
+// would create through different links to one folder has one identity.
 QString Identity(const QString &path)
 {
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+    QString absolute = QDir::fromNativeSeparators(path);
+    if (QDir::isRelativePath(absolute))
+        absolute = QDir::currentPath() + u'/' + absolute;
+    QString rest;
+    QString existing = absolute;
+    for (;;) {
+        const QString canonical = QFileInfo(existing).canonicalFilePath();
+        if (!canonical.isEmpty())
+            return rest.isEmpty() ? canonical : QDir::cleanPath(canonical + u'/' + rest);
+        const qsizetype slash = existing.lastIndexOf(u'/');
+        if (slash <= 0)
+            return QDir::cleanPath(absolute);
+        rest = rest.isEmpty() ? existing.mid(slash + 1) : existing.mid(slash + 1) + u'/' + rest;
+        existing.truncate(slash);
+    }
 }
 
 } // namespace
@@ -186,9 +208,17 @@ WebFilePaths WebFilePathsBeside(const QString &menuPath)
 {
     const QFileInfo info(menuPath);
     QString base = info.fileName();
-    if (base.endsWith(u".hmu"_s, Qt::CaseInsensitive))
-        base.chop(4);
+    if (base.endsWith(MenuFileSuffix, Qt::CaseInsensitive))
+        base.chop(MenuFileSuffix.size());
     return WebFilePathsIn(info.path(), base);
+}
+
+bool IsMenuFileTarget(const QString &path, const QString &documentPath)
+{
+    const QString identity = Identity(path);
+    return path.endsWith(MenuFileSuffix, Qt::CaseInsensitive)
+        || identity.endsWith(MenuFileSuffix, Qt::CaseInsensitive)
+        || (!documentPath.isEmpty() && identity == Identity(documentPath));
 }
 
 TargetClash FindTargetClash(const QString &menuPath, const WebFileTargets &targets)
@@ -202,6 +232,8 @@ TargetClash FindTargetClash(const QString &menuPath, const WebFileTargets &targe
         const QString identity = Identity(target.path);
         if (!menuPath.isEmpty() && identity == menu)
             return {TargetClash::MenuFile, target.path};
+        if (IsMenuFileTarget(target.path, QString()))
+            return {TargetClash::OtherMenuFile, target.path};
         if (seen.contains(identity))
             return {TargetClash::SameFile, target.path};
         seen.append(identity);
@@ -210,13 +242,14 @@ TargetClash FindTargetClash(const QString &menuPath, const WebFileTargets &targe
 }
 
 WebFilesResult WriteWebFiles(const MenuDocument &document, OutputProfile profile,
-                             const WebFileTargets &targets)
+                             const WebFileTargets &targets, const QString &menuPath)
 {
-    return WriteWebFiles(document, profile, [&targets](WebFile file) { return targets[file]; });
+    return WriteWebFiles(
+        document, profile, [&targets](WebFile file) { return targets[file]; }, menuPath);
 }
 
 WebFilesResult WriteWebFiles(const MenuDocument &document, OutputProfile profile,
-                             const WebFileChooser &choose)
+                             const WebFileChooser &choose, const QString &menuPath)
 {
     const ProfileFiles files = FilesOf(profile, document);
     WebFileTargets chosen;
@@ -250,8 +283,13 @@ WebFilesResult WriteWebFiles(const MenuDocument &document, OutputProfile profile
             }
             break;
         }
-        if (!result.error.isError() && make)
-            result.error = WriteTarget(target, make);
+        if (!result.error.isError() && make) {
+            try {
+                result.error = WriteTarget(target, make, menuPath);
+            } catch (const std::bad_alloc &) {
+                result.error = MakeFileError(FileErrorKind::OutOfMemory);
+            }
+        }
         if (result.error.isError()) {
             result.failedFile = file;
             result.failedPath = target.path;

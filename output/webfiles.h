@@ -63,12 +63,28 @@ WebFilePaths WebFilePathsIn(const QString &folder, const QString &base);
 // In the menu file's folder, BASE being its name without ".hmu".
 WebFilePaths WebFilePathsBeside(const QString &menuPath);
 
-// A plan that would write one file over another or over the menu file: the
+// ".hmu", the menu file's ending, in any letter case.
+inline constexpr QStringView MenuFileSuffix = u".hmu";
+
+// Whether a web file written to path would replace a menu file: path (or the
+// file it leads to through symbolic links) ends in ".hmu" in any letter
+// case, or it is the same file as documentPath (when given), by whatever
+// spelling or link. The window asks this of each target chosen for
+// Create-menu, tessarin-cli of each output (FindTargetClash).
+bool IsMenuFileTarget(const QString &path, const QString &documentPath);
+
+// A plan that would write one file over another or over a menu file: the
 // same file reached by another spelling or through a symbolic link counts as
-// the same file.
+// the same file, also for files not there yet whose folders are one folder
+// reached through a link.
 struct TargetClash
 {
-    enum Kind { None, MenuFile, SameFile };
+    enum Kind {
+        None,
+        MenuFile,      // an output is the menu file itself
+        OtherMenuFile, // an output is another menu file (*.hmu)
+        SameFile,      // two outputs are one file
+    };
 
     Kind kind = None;
     QString path; // the later of the two targets, as given
@@ -89,13 +105,15 @@ struct WebFilesResult
 // Writes the document's web files in the profile, in the order markup
 // script, style sheet, behaviour script, page, each through the program's
 // safe writer (or to standard output). Stops at the first failure; files
-// written before it stay.
+// written before it stay. A target that IsMenuFileTarget finds a menu file
+// (any *.hmu, or the file at menuPath, the document's own, when given) fails
+// as MenuFileTarget without being touched.
 WebFilesResult WriteWebFiles(const MenuDocument &document, OutputProfile profile,
-                             const WebFileTargets &targets);
+                             const WebFileTargets &targets, const QString &menuPath = QString());
 
 // The same, asking choose for each file's target just before that file is
 // written, so that a question about the next file follows the previous
 // file's write (and does not come after a failure).
 using WebFileChooser = std::function<WebFileTarget(WebFile file)>;
 WebFilesResult WriteWebFiles(const MenuDocument &document, OutputProfile profile,
-                             const WebFileChooser &choose);
+                             const WebFileChooser &choose, const QString &menuPath = QString());

@@ -5,7 +5,9 @@ set -euo pipefail
 
 # librsvg2-bin: rsvg-convert renders the icon (packaging/icons/tessarin.svg).
 TESSARIN_BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev librsvg2-bin)
-TESSARIN_TEST_PACKAGES=(xvfb xauth qt6-translations-l10n)
+# acl, attr: setfacl and setfattr give the files that a save must keep an ACL
+# entry and an extended attribute (tests/common/faultfixtures.h).
+TESSARIN_TEST_PACKAGES=(xvfb xauth qt6-translations-l10n acl attr)
 # Building and checking the Debian package (tools/check-package): lintian,
 # and man-db and groff-base to format the manual pages.
 TESSARIN_PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils shared-mime-info libxml2-utils lintian

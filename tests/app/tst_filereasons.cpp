@@ -41,6 +41,11 @@ void TestFileReasons::reasonText_data()
     both("too large", FileErrorKind::TooLarge, u"Файл слишком большой"_s);
     both("out of memory", FileErrorKind::OutOfMemory, u"Недостаточно памяти"_s);
     both("no file name", FileErrorKind::NoFileName, u"Не указано имя файла"_s);
+    QTest::newRow("a menu file over the size limit")
+        << FileErrorKind::MenuTooLarge << false << u"Файл слишком большой для файла меню"_s;
+    QTest::newRow("no menu") << FileErrorKind::NotAMenu << false << u"Это не файл меню"_s;
+    QTest::newRow("a web file over a menu file")
+        << FileErrorKind::MenuFileTarget << true << u"Веб-файл не может заменить файл меню"_s;
     both("other", FileErrorKind::Other, u"Неизвестная ошибка"_s);
     // A kind added to the core before the window has words for it.
     both("a kind without words", FileErrorKind(1000), u"Неизвестная ошибка"_s);

@@ -49,6 +49,7 @@ class ScriptedDialogs : public Dialogs
 public:
     QStringList fileAnswers;
     QList<QMessageBox::StandardButton> confirmAnswers;
+    QList<bool> askAnswers; // Yes/No questions; none left counts as No
 
     QList<FileDialog> fileRequests;
     QStringList questions;
@@ -64,6 +65,12 @@ public:
     {
         questions << text;
         return confirmAnswers.isEmpty() ? QMessageBox::Cancel : confirmAnswers.takeFirst();
+    }
+
+    bool Ask(QWidget *, const QString &text) override
+    {
+        questions << text;
+        return !askAnswers.isEmpty() && askAnswers.takeFirst();
     }
 
     void ShowError(QWidget *, const QString &text) override { errors << text; }

@@ -85,6 +85,8 @@ private slots:
     void generatesFromOddFiles();
     void generatesFromLargeFiles_data();
     void generatesFromLargeFiles();
+    void warnsAboutClassicNames_data();
+    void warnsAboutClassicNames();
 };
 
 void TestCli::writesAllThreeBesideTheMenu()
@@ -248,7 +250,19 @@ void TestCli::usageErrors_data()
 #ifdef Q_OS_UNIX // (QFile::link makes a shortcut elsewhere, not a link)
     QTest::newRow("output over the menu file, through a symbolic link")
         << QStringList{generate, menu, u"--style"_s, u"link.hmu"_s} << u"names the menu file"_s;
+    // here is a symbolic link to the folder itself.
+    QTest::newRow("two new outputs, one file through a folder link")
+        << QStringList{generate, menu, u"--markup"_s, u"here/x.js"_s, u"--behaviour"_s, u"x.js"_s}
+        << u"two outputs name the same file"_s;
 #endif
+    // Any menu file, not only the one read, is no place for a web file.
+    QTest::newRow("output to another menu file")
+        << QStringList{generate, menu, u"--markup"_s, u"other.hmu"_s} << u"a menu file (*.hmu)"_s;
+    QTest::newRow("output to a menu file, the ending in capitals")
+        << QStringList{generate, menu, u"--behaviour"_s, u"Other.HMU"_s}
+        << u"a menu file (*.hmu)"_s;
+    QTest::newRow("page to a menu file")
+        << QStringList{generate, menu, u"--page"_s, u"page.Hmu"_s} << u"a menu file (*.hmu)"_s;
     // --page needs files on disk, and its own.
     QTest::newRow("empty page name")
         << QStringList{generate, menu, u"--page"_s, QString()} << u"--page needs a file name"_s;
@@ -278,6 +292,7 @@ void TestCli::usageErrors()
     QStringList files{u"Menu1.hmu"_s};
 #ifdef Q_OS_UNIX
     QVERIFY(QFile::link(menu, dir.filePath(u"link.hmu"_s)));
+    QVERIFY(QFile::link(u"."_s, dir.filePath(u"here"_s)));
     files << u"link.hmu"_s;
 #endif
 
@@ -347,6 +362,63 @@ void TestCli::generatesFromLargeFiles()
     FileError error;
     QVERIFY2(LoadMenuFile(menu, &expected, &error), qPrintable(error.systemText));
     GeneratesAsFrom(menu, expected);
+}
+
+// A name the classic scripts cannot carry is written all the same, with one
+// warning line naming it and why; the modern files, and a style sheet
+// alone, warn about nothing.
+void TestCli::warnsAboutClassicNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("why"); // in the warning; empty: no warning
+
+    const QStringList none;
+    QTest::newRow("an identifier") << u"Menu1"_s << none << QString();
+    QTest::newRow("not an identifier")
+        << u"main-menu"_s << none << u"not a JavaScript identifier"_s;
+    QTest::newRow("starts with a digit") << u"1menu"_s << none << u"not a JavaScript identifier"_s;
+    QTest::newRow("a reserved word") << u"class"_s << none << u"\"class\" is a reserved word"_s;
+    QTest::newRow("s + name, a reserved word")
+        << u"uper"_s << none << u"\"super\", a reserved word"_s;
+    QTest::newRow("a property of the window")
+        << u"status"_s << none << u"\"status\" is already a property"_s;
+    QTest::newRow("through --page too")
+        << u"top"_s << QStringList{u"--page"_s, u"p.html"_s} << u"\"top\" is already a property"_s;
+    QTest::newRow("a character reference standing for a letter")
+        << u"Men&#252;"_s << none << QString();
+    QTest::newRow("modern files") << u"main-menu"_s << QStringList{u"--profile"_s, u"modern"_s}
+                                  << QString();
+    QTest::newRow("the style sheet alone")
+        << u"main-menu"_s << QStringList{u"--style"_s, u"s.css"_s} << QString();
+}
+
+void TestCli::warnsAboutClassicNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, options);
+    QFETCH(QString, why);
+
+    QTemporaryDir dir;
+    const QString menu = dir.filePath(u"m.hmu"_s);
+    MenuDocument document = testsupport::ExampleMenu();
+    document.NAME_ID = name;
+    QVERIFY(SaveMenuFile(menu, document));
+
+    const ProcessRun run = RunCli(QStringList{u"generate"_s, menu} + options, dir.path());
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    const QString err = QString::fromUtf8(run.err);
+    if (why.isEmpty()) {
+        QCOMPARE(err, QString());
+    } else {
+        QVERIFY2(err.startsWith(u"tessarin-cli: warning: "_s) && err.count(u'\n') == 1
+                     && err.endsWith(u'\n') && err.contains(u'"' + name + u'"')
+                     && err.contains(why),
+                 qPrintable(err));
+    }
+    QVERIFY(QFileInfo(dir.filePath(u"m.css"_s)).size() > 0
+            || QFileInfo(dir.filePath(u"s.css"_s)).size() > 0);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

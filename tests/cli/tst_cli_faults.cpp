@@ -5,6 +5,7 @@
 
 #include "../common/cli.h"
 #include "../common/faultfixtures.h"
+#include "../common/oddmenus.h"
 
 #include "document/menufile.h"
 #include "output/webfiles.h"
@@ -17,6 +18,7 @@ using namespace faults;
 namespace {
 
 using testsupport::ProcessRun;
+using testsupport::ReadFile;
 using testsupport::ReportsOneLineNaming;
 using testsupport::RunCli;
 
@@ -48,6 +50,13 @@ private slots:
     void writeFaults_data();
     void writeFaults();
     void fullStandardOutput();
+    void fileSizeLimitOnStandardOutput();
+    void readsOrRefusesMenuContent_data();
+    void readsOrRefusesMenuContent();
+    void outOfMemory_data();
+    void outOfMemory();
+    void replacingKeepsMetadata_data();
+    void replacingKeepsMetadata();
 };
 
 void TestCliFaults::readFaults_data()
@@ -169,6 +178,133 @@ void TestCliFaults::fullStandardOutput()
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(ReportsOneLineNaming(run, u"standard output"_s), run.err.constData());
     QVERIFY(!QFileInfo::exists(dir.filePath(u"s.css"_s)));
+}
+
+// Standard output redirected to a file under "ulimit -f": the write fails
+// and is reported, where SIGXFSZ would kill the program without a word.
+void TestCliFaults::fileSizeLimitOnStandardOutput()
+{
+    QTemporaryDir dir;
+    const QString menu = dir.filePath(u"menu.hmu"_s);
+    QVERIFY(SaveMenuFile(menu, testsupport::MenuOf(20))); // a markup script of 5.6 KB
+
+    const ProcessRun run = testsupport::RunProgram(u"/bin/sh"_s,
+                                                   {u"-c"_s, u"exec \"$0\" \"$@\" > out.js"_s,
+                                                    QStringLiteral(TESSARIN_CLI), u"generate"_s,
+                                                    menu, u"--markup"_s, u"-"_s},
+                                                   dir.path(),
+                                                   [] { LimitFileSize(FullDiskLimit); });
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(ReportsOneLineNaming(run, u"standard output"_s), run.err.constData());
+}
+
+// A menu file that is no menu is refused with one line naming it, and
+// nothing is written (no web files made of an empty menu); one that is read
+// gives the three files.
+void TestCliFaults::readsOrRefusesMenuContent_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("read");
+    const QList<MenuContentCase> cases = MenuContentCases();
+    for (int i = 0; i < cases.size(); ++i)
+        QTest::newRow(cases.at(i).name) << i << (cases.at(i).error == FileErrorKind::None);
+}
+
+void TestCliFaults::readsOrRefusesMenuContent()
+{
+    QFETCH(int, index);
+    QFETCH(bool, read);
+
+    QTemporaryDir dir;
+    const QString menu = dir.filePath(u"menu.hmu"_s);
+    QVERIFY(MakeMenuContent(MenuContentCases().at(index), menu));
+    // Web files of an earlier run, which a refusal leaves alone.
+    QVERIFY(WriteFile(dir.filePath(u"menu.js"_s), OldBytes()));
+
+    const ProcessRun run = RunCli({u"generate"_s, menu});
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, read ? 0 : 1);
+    const QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    if (read) {
+        QCOMPARE(files,
+                 QStringList({u"menu-behaviour.js"_s, u"menu.css"_s, u"menu.hmu"_s, u"menu.js"_s}));
+    } else {
+        QVERIFY2(ReportsOneLineNaming(run, menu)
+                     && run.err.startsWith("tessarin-cli: cannot read menu file "),
+                 run.err.constData());
+        QCOMPARE(files, QStringList({u"menu.hmu"_s, u"menu.js"_s}));
+        QCOMPARE(ReadFile(dir.filePath(u"menu.js"_s)), OldBytes());
+    }
+}
+
+// Out of memory (an address-space limit on the process) the program reports
+// the menu file it could not read, instead of aborting.
+void TestCliFaults::outOfMemory_data()
+{
+    QTest::addColumn<int>("limitMiB"); // the program itself takes about 60
+
+    QTest::newRow("the file's bytes do not fit") << 100;
+    QTest::newRow("its lines do not fit") << 250;
+}
+
+void TestCliFaults::outOfMemory()
+{
+    QFETCH(int, limitMiB);
+    if (AddressSanitized)
+        QSKIP("AddressSanitizer cannot run under an address-space limit");
+
+    QTemporaryDir dir;
+    const QString menu = dir.filePath(u"large.hmu"_s);
+    QVERIFY(WriteFile(menu, testsupport::LargeMenuFile(48 * 1024 * 1024, 40)));
+
+    const ProcessRun run = RunCli({u"generate"_s, menu}, QString(), [limitMiB] {
+        LimitAddressSpace(rlim_t(limitMiB) * 1024 * 1024);
+    });
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(ReportsOneLineNaming(run, menu) && run.err.contains("Not enough memory"),
+             run.err.constData());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"large.hmu"_s});
+}
+
+// Regenerating over a web file keeps what the file was, as the library's
+// writer does (tst_fileaccess).
+void TestCliFaults::replacingKeepsMetadata_data()
+{
+    QTest::addColumn<int>("kept");
+    for (const MetadataCase &input : MetadataCases())
+        QTest::newRow(input.name) << input.kept;
+}
+
+void TestCliFaults::replacingKeepsMetadata()
+{
+    QFETCH(int, kept);
+
+    FaultSandbox sandbox;
+    QVERIFY(sandbox.isValid());
+    const QString menu = sandbox.path(u"menu.hmu"_s);
+    QVERIFY(SaveMenuFile(menu, testsupport::ExampleMenu()));
+    const QString target = sandbox.path(u"menu.js"_s);
+    QVERIFY(WriteFile(target, OldBytes()));
+    MAKE_OR_SKIP(GiveMetadata(target, kept));
+    const FileMetadata before = MetadataOf(target);
+    const QStringList entries = sandbox.entries();
+
+    const ProcessRun run = RunCli({u"generate"_s, menu, u"--markup"_s, target});
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+
+    const FileMetadata after = MetadataOf(target);
+    QVERIFY2(after == before, qPrintable(Describe(before) + u" became "_s + Describe(after)));
+    const QByteArray written = ReadFile(target);
+    QVERIFY(written.contains("document.write(sMenu1);"));
+    if (kept & HardLink) {
+        QCOMPARE(ReadFile(target + u".other"_s), written);
+        QCOMPARE(after.inode, before.inode);
+    }
+    QCOMPARE(sandbox.entries(), entries);
 }
 
 QTEST_GUILESS_MAIN(TestCliFaults)

@@ -13,12 +13,18 @@
 #include "testsupport.h"
 
 #include "document/fileerror.h"
+#include "document/menufile.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QMap>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QStringEncoder>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,6 +40,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #ifdef Q_OS_LINUX
 #include <linux/fs.h>
@@ -245,6 +252,7 @@ inline QString MakeUnreadable(FaultSandbox &sandbox, Unreadable kind, QString *p
 enum class WriteFault {
     ExistingFile, // no fault: a writable file, for writes that are cancelled
     ReadOnlyFile,
+    FullDiskHardLink, // a file with a second name, on a full disk
     ReadOnlyFolder,
     MissingFolder,
     FullDisk,
@@ -271,6 +279,8 @@ inline QList<WriteFaultCase> WriteFaultCases()
         // A file size limit stands in for the full disk, which the system
         // reports as a file too large.
         {"full disk", WriteFault::FullDisk, FileErrorKind::TooLarge},
+        // Written in place, it must fail before it touches the file.
+        {"full disk, a file with two names", WriteFault::FullDiskHardLink, FileErrorKind::TooLarge},
         {"a folder", WriteFault::Folder, FileErrorKind::IsFolder},
         {"a FIFO", WriteFault::Fifo, FileErrorKind::NotRegularFile},
         {"a character device", WriteFault::Device, FileErrorKind::NotRegularFile},
@@ -318,6 +328,15 @@ inline QString MakeWriteFault(FaultSandbox &sandbox, WriteFault fault, QString *
     case WriteFault::FullDisk:
         *path = sandbox.path(u"full.js"_s);
         return WriteFile(*path, OldBytes()) ? QString() : u"cannot write the old file"_s;
+    case WriteFault::FullDiskHardLink:
+        *path = sandbox.path(u"linked.js"_s);
+        if (!WriteFile(*path, OldBytes()))
+            return u"cannot write the old file"_s;
+        return link(QFile::encodeName(*path).constData(),
+                    QFile::encodeName(sandbox.path(u"other name.js"_s)).constData())
+                == 0
+            ? QString()
+            : u"cannot make a hard link"_s;
     case WriteFault::Folder:
         *path = sandbox.path(u"folder.js"_s);
         return QDir().mkdir(*path) ? QString() : u"cannot make the folder"_s;
@@ -335,20 +354,58 @@ inline QString MakeWriteFault(FaultSandbox &sandbox, WriteFault fault, QString *
 }
 
 // Lets a process write at most limit bytes to any one file, as on a full
-// disk: past the limit a write fails with EFBIG (SIGXFSZ is ignored so the
-// process is not killed).
+// disk or under "ulimit -f". SIGXFSZ keeps its default action, which kills
+// the process: the writer must ignore it so that the write fails with EFBIG
+// and is reported.
 inline void LimitFileSize(rlim_t limit)
 {
-    signal(SIGXFSZ, SIG_IGN);
+    signal(SIGXFSZ, SIG_DFL);
     const struct rlimit rl = {limit, limit};
     setrlimit(RLIMIT_FSIZE, &rl);
 }
 
+// The address space this process takes now, in bytes.
+inline rlim_t AddressSpaceInUse()
+{
+    QFile statm(u"/proc/self/statm"_s);
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    return rlim_t(statm.readAll().split(' ').value(0).toULongLong())
+        * rlim_t(sysconf(_SC_PAGESIZE));
+}
+
+// Lets a process take at most limit bytes of address space: past it every
+// allocation fails, as on a machine out of memory.
+inline void LimitAddressSpace(rlim_t limit)
+{
+    const struct rlimit rl = {limit, limit};
+    setrlimit(RLIMIT_AS, &rl);
+}
+
+// AddressSanitizer reserves terabytes of address space for itself: a process
+// built with it cannot run under an address-space limit.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool AddressSanitized = true;
+#else
+constexpr bool AddressSanitized = false;
+#endif
+#else
+constexpr bool AddressSanitized = false;
+#endif
+
 // For a process started under the fault: the full disk's limit, else
 // nothing.
+inline bool OnFullDisk(WriteFault fault)
+{
+    return fault == WriteFault::FullDisk || fault == WriteFault::FullDiskHardLink;
+}
+
 inline std::function<void()> ChildSetupFor(WriteFault fault)
 {
-    if (fault != WriteFault::FullDisk)
+    if (!OnFullDisk(fault))
         return {};
     return [] { LimitFileSize(FullDiskLimit); };
 }
@@ -361,8 +418,11 @@ struct WriteOutcome
     FileError error;
 };
 
-// Runs write in a child process under the full disk's file size limit.
-inline WriteOutcome OnAFullDisk(const std::function<WriteOutcome()> &write)
+// Runs work in a child process after limit (a resource limit), so that
+// what the limit does to the process cannot touch the test: a crash or a
+// kill shows as an outcome that did not run.
+inline WriteOutcome InAChild(const std::function<void()> &limit,
+                             const std::function<WriteOutcome()> &work)
 {
     int channel[2];
     WriteOutcome lost;
@@ -374,8 +434,8 @@ inline WriteOutcome OnAFullDisk(const std::function<WriteOutcome()> &write)
         return lost;
     if (pid == 0) {
         close(channel[0]);
-        LimitFileSize(FullDiskLimit);
-        const WriteOutcome outcome = write();
+        limit();
+        const WriteOutcome outcome = work();
         const QByteArray report = QByteArray::number(outcome.done) + ' '
             + QByteArray::number(int(outcome.error.kind)) + ' ' + outcome.error.systemText.toUtf8();
         const ssize_t written = ::write(channel[1], report.constData(), size_t(report.size()));
@@ -402,10 +462,23 @@ inline WriteOutcome OnAFullDisk(const std::function<WriteOutcome()> &write)
     return outcome;
 }
 
+// Runs write in a child process under the full disk's file size limit.
+inline WriteOutcome OnAFullDisk(const std::function<WriteOutcome()> &write)
+{
+    return InAChild([] { LimitFileSize(FullDiskLimit); }, write);
+}
+
+// Runs work in a child process that may take extra bytes of address space
+// beyond what it holds when it starts.
+inline WriteOutcome WithLittleMemory(rlim_t extra, const std::function<WriteOutcome()> &work)
+{
+    return InAChild([extra] { LimitAddressSpace(AddressSpaceInUse() + extra); }, work);
+}
+
 // Runs write under the fault: on a full disk in a child process, else here.
 inline WriteOutcome OnTheDisk(WriteFault fault, const std::function<WriteOutcome()> &write)
 {
-    return fault == WriteFault::FullDisk ? OnAFullDisk(write) : write();
+    return OnFullDisk(fault) ? OnAFullDisk(write) : write();
 }
 
 // Everything a failed write must leave as it was: the target itself, the
@@ -450,6 +523,207 @@ private:
     QStringList m_folderEntries;
     QStringList m_sandboxEntries;
 };
+
+// ---- What a menu file holds ------------------------------------------------
+
+// Menu files read or refused for what they hold, whoever reads them.
+struct MenuContentCase
+{
+    const char *name;
+    QByteArray bytes;
+    qint64 size;           // the file's length: bytes, then NULs up to it
+    FileErrorKind error;   // None: the file is read
+    MenuDocument expected; // when read
+};
+
+inline QByteArray WithMark(const char *mark, QStringConverter::Encoding encoding,
+                           const QString &text)
+{
+    QStringEncoder encoder(encoding);
+    return QByteArray(mark) + QByteArray(encoder.encode(text));
+}
+
+inline QList<MenuContentCase> MenuContentCases()
+{
+    using testsupport::Doc;
+    const QString text =
+        u"NAME_ID=Меню\r\nLEFT=1\r\nTOP=2\r\nДом   {а.html}\r\n中 €   {x.html}\r\n"_s;
+    const MenuDocument fromText = Doc(u"Меню"_s, u"1"_s, u"2"_s,
+                                      {u"Дом   {а.html}"_s, u"中 €   {x.html}"_s});
+    const QByteArray header = "NAME_ID=X\r\nLEFT=0\r\nTOP=0\r\n";
+    QByteArray binary = header;
+    QRandomGenerator random(20261215);
+    for (int i = 0; i < 4096; ++i)
+        binary.append(char(random.bounded(256)));
+    const MenuDocument none;
+    const auto read = [](const char *name, const QByteArray &bytes, const MenuDocument &expected) {
+        return MenuContentCase{name, bytes, bytes.size(), FileErrorKind::None, expected};
+    };
+    const auto refused = [&none](const char *name, const QByteArray &bytes, qint64 size = -1,
+                                 FileErrorKind error = FileErrorKind::NotAMenu) {
+        return MenuContentCase{name, bytes, size < 0 ? bytes.size() : size, error, none};
+    };
+    return {
+        read("UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + text.toUtf8(), fromText),
+        read("UTF-16LE with a byte-order mark",
+             WithMark("\xFF\xFE", QStringConverter::Utf16LE, text), fromText),
+        read("UTF-16BE with a byte-order mark",
+             WithMark("\xFE\xFF", QStringConverter::Utf16BE, text), fromText),
+        read("NUL bytes dropped, nothing after them lost",
+             QByteArray("NAME_ID=A") + '\0' + "B\r\nLEFT=1\r\nTOP=2\r\nHo" + '\0'
+                 + "me   {index.html}\r\nNews   {news.html}\r\n",
+             Doc(u"AB"_s, u"1"_s, u"2"_s, {u"Home   {index.html}"_s, u"News   {news.html}"_s})),
+        read("one of the keys", "a\r\nb\r\ntop=7\r\nx\r\n",
+             Doc(QString(), QString(), u"7"_s, {u"x   {}"_s})),
+        read("a stray control character", "NAME_ID=A\x01\r\nLEFT=1\r\nTOP=2\r\n",
+             Doc(u"A\x01"_s, u"1"_s, u"2"_s)),
+        refused("empty", QByteArray()),
+        refused("a byte-order mark alone", "\xEF\xBB\xBF"),
+        refused("only line ends", "\r\n\r\n\n\r"),
+        refused("text without the keys in its first three lines",
+                "Home   {index.html}\r\nNews   {news.html}\r\n\r\nNAME_ID=Late\r\n"),
+        refused("binary data, though it starts with the keys", binary),
+        refused("NUL bytes only", QByteArray(4096, '\0')),
+        refused("UTF-16 without a byte-order mark", WithMark("", QStringConverter::Utf16LE, text)),
+        refused("over the size limit", header, MenuFileSizeLimit + 1, FileErrorKind::MenuTooLarge),
+    };
+}
+
+// Writes the case's file at path.
+inline bool MakeMenuContent(const MenuContentCase &input, const QString &path)
+{
+    return WriteFile(path, input.bytes)
+        && (input.size == input.bytes.size()
+            || truncate(QFile::encodeName(path).constData(), off_t(input.size)) == 0);
+}
+
+// ---- What a replaced file was ----------------------------------------------
+
+// What a save must keep of the file it replaces, as flags.
+enum KeptMetadata {
+    AnotherOwner = 1,  // owned by another user and group (root only)
+    SpecialBits = 2,   // set-user-ID, set-group-ID and sticky bits
+    AclEntry = 4,      // an ACL entry for another user (setfacl)
+    UserAttribute = 8, // a user. extended attribute (setfattr)
+    HardLink = 16,     // a second name
+};
+
+struct MetadataCase
+{
+    const char *name;
+    int kept;
+};
+
+inline QList<MetadataCase> MetadataCases()
+{
+    return {
+        {"another owner and group", AnotherOwner},
+        {"set-user-ID, set-group-ID and sticky bits", SpecialBits},
+        {"an ACL entry", AclEntry},
+        {"a user. extended attribute", UserAttribute},
+        {"all of these", AnotherOwner | SpecialBits | AclEntry | UserAttribute},
+        {"a hard link", HardLink},
+        {"a hard link, and all the rest",
+         AnotherOwner | SpecialBits | AclEntry | UserAttribute | HardLink},
+    };
+}
+
+// The other user and group: nobody's numbers on Debian.
+constexpr uid_t OtherUser = 65534;
+constexpr gid_t OtherGroup = 65534;
+
+inline QString RunTool(const QString &tool, const QStringList &arguments)
+{
+    if (QStandardPaths::findExecutable(tool).isEmpty())
+        return tool + u" is missing: install it (tools/deps.sh lists it for the tests)"_s;
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished() || process.exitCode() != 0)
+        return tool + u" failed: "_s + QString::fromLocal8Bit(process.readAllStandardError());
+    return QString();
+}
+
+// Gives the file at path what kept names; its second name, for HardLink, is
+// path + ".other". Returns why it could not, or an empty text.
+inline QString GiveMetadata(const QString &path, int kept)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if ((kept & AnotherOwner)
+        && (!RunningAsRoot() || chown(name.constData(), OtherUser, OtherGroup) != 0))
+        return u"giving a file to another user needs root"_s;
+    if ((kept & SpecialBits) && chmod(name.constData(), 07755) != 0)
+        return u"cannot chmod"_s;
+    if (kept & AclEntry) {
+        if (const QString failed = RunTool(u"setfacl"_s,
+                                           {u"-m"_s, u"u:%1:r"_s.arg(OtherUser), path});
+            !failed.isEmpty())
+            return failed;
+    }
+    if (kept & UserAttribute) {
+        if (const QString failed =
+                RunTool(u"setfattr"_s,
+                        {u"-n"_s, u"user.tessarin.origin"_s, u"-v"_s, u"site"_s, path});
+            !failed.isEmpty())
+            return failed;
+    }
+    if ((kept & HardLink)
+        && link(name.constData(), QFile::encodeName(path + u".other"_s).constData()) != 0)
+        return u"cannot make a hard link"_s;
+    return QString();
+}
+
+// What a file is besides its bytes.
+struct FileMetadata
+{
+    uid_t owner = 0;
+    gid_t group = 0;
+    mode_t mode = 0; // permission and special bits
+    ino_t inode = 0;
+    QMap<QByteArray, QByteArray> attributes; // system.posix_acl_access among them
+
+    friend bool operator==(const FileMetadata &a, const FileMetadata &b)
+    {
+        return a.owner == b.owner && a.group == b.group && a.mode == b.mode
+            && a.attributes == b.attributes;
+    }
+};
+
+inline FileMetadata MetadataOf(const QString &path)
+{
+    FileMetadata metadata;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info;
+    if (stat(name.constData(), &info) != 0)
+        return metadata;
+    metadata.owner = info.st_uid;
+    metadata.group = info.st_gid;
+    metadata.mode = info.st_mode & 07777;
+    metadata.inode = info.st_ino;
+    QByteArray names(65536, '\0');
+    const ssize_t size = listxattr(name.constData(), names.data(), size_t(names.size()));
+    names.truncate(qMax<ssize_t>(0, size));
+    for (const QByteArray &attribute : names.split('\0')) {
+        if (attribute.isEmpty())
+            continue;
+        QByteArray value(65536, '\0');
+        const ssize_t length = getxattr(name.constData(), attribute.constData(), value.data(),
+                                        size_t(value.size()));
+        value.truncate(qMax<ssize_t>(0, length));
+        metadata.attributes.insert(attribute, value);
+    }
+    return metadata;
+}
+
+inline QString Describe(const FileMetadata &metadata)
+{
+    QStringList attributes;
+    for (auto it = metadata.attributes.cbegin(); it != metadata.attributes.cend(); ++it)
+        attributes << QString::fromLatin1(it.key());
+    return u"owner %1, group %2, mode %3, attributes: %4"_s.arg(metadata.owner)
+        .arg(metadata.group)
+        .arg(metadata.mode, 4, 8, QChar(u'0'))
+        .arg(attributes.join(u", "_s));
+}
 
 } // namespace faults
 

@@ -13,7 +13,8 @@ namespace testsupport {
 using namespace Qt::StringLiterals;
 
 // Small menu files that break the usual shape, with the document the loader
-// must make of each.
+// must make of each. (Files it refuses are in faultfixtures.h,
+// MenuContentCases.)
 struct OddInput
 {
     const char *name;
@@ -29,14 +30,10 @@ QByteArray Bytes(const char (&literal)[N])
 
 inline QList<OddInput> OddInputs()
 {
-    const MenuDocument blank{QString(), QString(), QString(), {}};
     QByteArray highBytes;
     for (int byte = 0x80; byte <= 0xFF; ++byte)
         highBytes.append(char(byte));
     return {
-        {"empty file", QByteArray(), blank},
-        {"only CR", QByteArray(7, '\r'), blank},
-        {"only LF", QByteArray(7, '\n'), blank},
         // LF CR is two line ends, so "LEFT=1" and "TOP=2" take lines 2 and
         // 4 and the line between them is the empty 3rd; line 4 is then an
         // element line too, without separator.
@@ -46,10 +43,11 @@ inline QList<OddInput> OddInputs()
                       u"1"_s,
                       u"2"_s,
                       {u"TOP=2   {}"_s, u"Home   {index.html}"_s, u"News   {news.html}"_s}}},
-        // The text ends at the NUL: the TOP line after it is not read.
+        // The NUL is dropped and the text goes on: the TOP line after it is
+        // read, as an element too.
         {"NUL in the middle",
          Bytes("NAME_ID=A\r\nLEFT=1\r\nHome   {index.html}\r\nNe\0ws   {news.html}\r\nTOP=9\r\n"),
-         MenuDocument{u"A"_s, u"1"_s, QString(), {u"Ne   {}"_s}}},
+         MenuDocument{u"A"_s, u"1"_s, u"9"_s, {u"News   {news.html}"_s, u"TOP=9   {}"_s}}},
         {"Windows-1251 letters",
          QByteArray("NAME_ID=\xcc\xe5\xed\xfe\r\nLEFT=\xa8\xb8\r\nTOP=\x88\x98\xb9\r\n"
                     "\xc3\xeb\xe0\xe2\xed\xe0\xff   {\xe0.html}\r\n"),

@@ -149,6 +149,15 @@ inline char *toString(FileErrorKind kind)
     case FileErrorKind::OutOfMemory:
         name = "OutOfMemory";
         break;
+    case FileErrorKind::MenuTooLarge:
+        name = "MenuTooLarge";
+        break;
+    case FileErrorKind::NotAMenu:
+        name = "NotAMenu";
+        break;
+    case FileErrorKind::MenuFileTarget:
+        name = "MenuFileTarget";
+        break;
     case FileErrorKind::Other:
         name = "Other";
         break;

@@ -5,6 +5,7 @@
 // as they were.
 
 #include "../common/faultfixtures.h"
+#include "../common/oddmenus.h"
 
 #include "document/menufile.h"
 #include "document/readfile.h"
@@ -12,7 +13,9 @@
 #include "document/textlist.h"
 
 #include <QDirIterator>
+
 #include <QtTest>
+#include <grp.h>
 
 using namespace Qt::StringLiterals;
 using namespace faults;
@@ -179,10 +182,19 @@ private slots:
     void writesAndKeepsWhatTheFileWas();
     void chunksMakeTheFile();
 
+    void replacingKeepsMetadata_data();
+    void replacingKeepsMetadata();
+    void userReplacesAnotherUsersFile();
+
     void readFaults_data();
     void readFaults();
     void readsWholeFiles_data();
     void readsWholeFiles();
+    void readsOrRefusesMenuContent_data();
+    void readsOrRefusesMenuContent();
+
+    void outOfMemory_data();
+    void outOfMemory();
 };
 
 void TestFileAccess::writeFaults_data()
@@ -295,6 +307,72 @@ void TestFileAccess::writesAndKeepsWhatTheFileWas()
     QCOMPARE(Tree(dir.path()), tree);
 }
 
+// A save over a file keeps what the file was besides its bytes; a file
+// with a second name is written in place, so that both names show the new
+// bytes. Nothing is left beside it (no temporary file, no backup).
+void TestFileAccess::replacingKeepsMetadata_data()
+{
+    QTest::addColumn<int>("kept");
+    for (const MetadataCase &input : MetadataCases())
+        QTest::newRow(input.name) << input.kept;
+}
+
+void TestFileAccess::replacingKeepsMetadata()
+{
+    QFETCH(int, kept);
+
+    FaultSandbox sandbox;
+    QVERIFY(sandbox.isValid());
+    const QString path = sandbox.path(u"menu.js"_s);
+    QVERIFY(WriteFile(path, OldBytes()));
+    MAKE_OR_SKIP(GiveMetadata(path, kept));
+    const FileMetadata before = MetadataOf(path);
+    const QStringList entries = sandbox.entries();
+
+    FileError error;
+    QVERIFY2(SaveFileBytes(path, NewBytes(), &error), qPrintable(error.systemText));
+
+    const FileMetadata after = MetadataOf(path);
+    QVERIFY2(after == before, qPrintable(Describe(before) + u" became "_s + Describe(after)));
+    QCOMPARE(ReadFile(path), NewBytes());
+    if (kept & HardLink) {
+        QCOMPARE(ReadFile(path + u".other"_s), NewBytes());
+        QCOMPARE(after.inode, before.inode);
+    }
+    QCOMPARE(sandbox.entries(), entries);
+}
+
+// A user who is not root may replace a file they may write but cannot give
+// it to its owner: the save succeeds and the new file is theirs, with the
+// old permissions.
+void TestFileAccess::userReplacesAnotherUsersFile()
+{
+    if (!RunningAsRoot())
+        QSKIP("making another user's file needs root");
+    FaultSandbox sandbox;
+    QVERIFY(sandbox.isValid());
+    const QString folder = sandbox.path(QString());
+    const QString path = sandbox.path(u"shared.js"_s);
+    QVERIFY(WriteFile(path, OldBytes()));
+    QCOMPARE(chmod(QFile::encodeName(path).constData(), 0666), 0);
+    QCOMPARE(chmod(QFile::encodeName(folder).constData(), 0777), 0);
+
+    const WriteOutcome outcome = InAChild(
+        [] {
+            if (setgroups(0, nullptr) != 0 || setgid(OtherGroup) != 0 || setuid(OtherUser) != 0)
+                _exit(3);
+        },
+        [&] { return WholeBytes(path); });
+
+    QVERIFY2(outcome.ran, "the child process was lost");
+    QVERIFY2(outcome.done, qPrintable(outcome.error.systemText));
+    const FileMetadata after = MetadataOf(path);
+    QCOMPARE(after.owner, OtherUser);
+    QCOMPARE(after.group, OtherGroup);
+    QCOMPARE(int(after.mode), 0666);
+    QCOMPARE(ReadFile(path), NewBytes());
+}
+
 // Chunks of any size, empty ones and one larger than a write buffer, add up
 // to the file.
 void TestFileAccess::chunksMakeTheFile()
@@ -374,6 +452,93 @@ void TestFileAccess::readsWholeFiles()
     QVERIFY2(ReadFileBytes(path, &read, &error), qPrintable(error.systemText));
     QCOMPARE(error.kind, FileErrorKind::None);
     QCOMPARE(read, bytes);
+}
+
+// A menu file is read, or refused for what it holds, by its loader; a
+// refusal leaves the caller's document as it was (the window keeps it).
+void TestFileAccess::readsOrRefusesMenuContent_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<FileErrorKind>("kind");
+    const QList<MenuContentCase> cases = MenuContentCases();
+    for (int i = 0; i < cases.size(); ++i)
+        QTest::newRow(cases.at(i).name) << i << cases.at(i).error;
+}
+
+void TestFileAccess::readsOrRefusesMenuContent()
+{
+    QFETCH(int, index);
+    QFETCH(FileErrorKind, kind);
+    const MenuContentCase input = MenuContentCases().at(index);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"menu.hmu"_s);
+    QVERIFY(MakeMenuContent(input, path));
+    const MenuDocument before{u"Before"_s, u"1"_s, u"2"_s, {u"Old   {old.html}"_s}};
+    MenuDocument document = before;
+    FileError error;
+    const bool read = LoadMenuFile(path, &document, &error);
+
+    QCOMPARE(error.kind, kind);
+    QCOMPARE(read, kind == FileErrorKind::None);
+    QCOMPARE(error.systemText.isEmpty(), read);
+    QCOMPARE(document, read ? input.expected : before);
+    if (read) {
+        // Saved again, it is Windows-1251 (a character the code page lacks
+        // as a reference) and reads back as the same file.
+        QVERIFY(SaveMenuFile(path, document, &error));
+        const QByteArray saved = ReadFile(path);
+        QCOMPARE(saved, TextListBytes(MenuFileLines(document)));
+        MenuDocument again;
+        QVERIFY(LoadMenuFile(path, &again, &error));
+        QCOMPARE(TextListBytes(MenuFileLines(again)), saved);
+    }
+}
+
+// Out of memory (a tight address-space limit, in a child process) the file
+// functions report OutOfMemory instead of ending the process.
+void TestFileAccess::outOfMemory_data()
+{
+    QTest::addColumn<int>("fileSize"); // of the menu file read; 0: none
+    QTest::addColumn<int>("extraMiB"); // the address space the child may add
+    QTest::addColumn<bool>("saving");  // save a 96 MB menu file instead
+
+    QTest::newRow("reading: the file's bytes do not fit") << 48 << 16 << false;
+    QTest::newRow("reading: its lines do not fit") << 48 << 96 << false;
+    QTest::newRow("saving: the file's bytes do not fit") << 0 << 8 << true;
+}
+
+void TestFileAccess::outOfMemory()
+{
+    QFETCH(int, fileSize);
+    QFETCH(int, extraMiB);
+    QFETCH(bool, saving);
+    if (AddressSanitized)
+        QSKIP("AddressSanitizer cannot run under an address-space limit");
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"large.hmu"_s);
+    MenuDocument large;
+    // (More than the freed memory the process may still hold, which the
+    // child could take without new address space.)
+    if (saving)
+        large.elements << QString(96 * 1024 * 1024, u'x');
+    else
+        QVERIFY(WriteFile(path, testsupport::LargeMenuFile(fileSize * 1024 * 1024, 40)));
+
+    const WriteOutcome outcome = WithLittleMemory(rlim_t(extraMiB) * 1024 * 1024, [&] {
+        FileError error;
+        MenuDocument document;
+        const bool done = saving ? SaveMenuFile(path, large, &error)
+                                 : LoadMenuFile(path, &document, &error);
+        return WriteOutcome{true, done, error};
+    });
+
+    QVERIFY2(outcome.ran, "the child process was lost");
+    QVERIFY(!outcome.done);
+    QCOMPARE(outcome.error.kind, FileErrorKind::OutOfMemory);
+    if (saving)
+        QVERIFY(!QFileInfo::exists(path));
 }
 
 QTEST_GUILESS_MAIN(TestFileAccess)

@@ -88,7 +88,6 @@ void TestMenuFile::load_data()
                                   << Doc(u"Menu1"_s, u"10"_s, u"20"_s,
                                          {u"Home   {index.html}"_s, u"News   {news.html}"_s});
     QTest::newRow("one line") << QByteArray("NAME_ID=X") << Doc(u"X"_s, QString(), QString());
-    QTest::newRow("empty file") << QByteArray() << Doc(QString(), QString(), QString());
     QTest::newRow("headers in another order")
         << QByteArray("TOP=5\r\nNAME_ID=A\r\nLEFT=7\r\nHome   {index.html}\r\n")
         << Doc(u"A"_s, u"7"_s, u"5"_s, {u"Home   {index.html}"_s});
@@ -98,8 +97,8 @@ void TestMenuFile::load_data()
         << QByteArray("NAME_ID=M\r\nLEFT=0\r\nTOP=0\r\nHome   {index.html} extra\r\nA   {x}y}\r\n")
         << Doc(u"M"_s, u"0"_s, u"0"_s, {u"Home   {index.html}"_s, u"A   {x}"_s});
     QTest::newRow("header keys searched in element lines too")
-        << QByteArray("a\r\nb\r\nc\r\nLEFT=9   {x}\r\n")
-        << Doc(QString(), u"9   {x}"_s, QString(), {u"LEFT=9   {x}"_s});
+        << QByteArray("NAME_ID=M\r\nb\r\nc\r\nLEFT=9   {x}\r\n")
+        << Doc(u"M"_s, u"9   {x}"_s, QString(), {u"LEFT=9   {x}"_s});
     // Lines a person may leave in a hand-edited file: nothing is lost or
     // moved to another element.
     QTest::newRow("empty lines skipped") << QByteArray(
@@ -117,9 +116,10 @@ void TestMenuFile::load_data()
     QTest::newRow("Cyrillic bytes, references not decoded")
         << QByteArray("NAME_ID=\xcc\xe5\xed\xfe\r\nLEFT=&#20013;\r\nTOP=0\r\n")
         << Doc(u"Меню"_s, u"&#20013;"_s, u"0"_s);
-    QTest::newRow("NUL ends the file") << QByteArray(
-        QByteArray("NAME_ID=M\r\nLEFT=1\r\nTOP=2\r\nA   {a}\r\nB   {b") + '\0' + "}\r\nC   {c}\r\n")
-                                       << Doc(u"M"_s, u"1"_s, u"2"_s, {u"A   {a}"_s, u"B   {b}"_s});
+    QTest::newRow("NUL dropped, the rest kept")
+        << QByteArray(QByteArray("NAME_ID=M\r\nLEFT=1\r\nTOP=2\r\nA   {a}\r\nB   {b") + '\0'
+                      + "}\r\nC   {c}\r\n")
+        << Doc(u"M"_s, u"1"_s, u"2"_s, {u"A   {a}"_s, u"B   {b}"_s, u"C   {c}"_s});
 }
 
 void TestMenuFile::load()
@@ -165,17 +165,20 @@ void TestMenuFile::hostileInput_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("elements");
 
-    QByteArray garbage(64 * 1024, Qt::Uninitialized);
+    // Text, not binary data (refused, see tst_fileaccess): no control
+    // characters but line ends.
+    QByteArray garbage = "NAME_ID=M\r\n";
     QRandomGenerator random(20261215);
-    for (char &c : garbage)
-        c = char(random.bounded(1, 256)); // no NUL, so the whole text is read
+    for (int i = 0; i < 64 * 1024; ++i) {
+        const int c = random.bounded(30, 256);
+        garbage.append(c == 30 ? '\r' : c == 31 ? '\n' : char(c));
+    }
     const QByteArray longLine = "NAME_ID=M\r\nLEFT=0\r\nTOP=0\r\n"
         + QByteArray(10 * 1024 * 1024, 'x') + "   {" + QByteArray(1000, 'y') + "}\r\n";
 
-    QTest::newRow("binary garbage") << garbage << -1;
-    QTest::newRow("NUL bytes only") << QByteArray(4096, '\0') << 0;
+    QTest::newRow("text garbage") << garbage << -1;
     QTest::newRow("10 MB line") << longLine << 1;
-    QTest::newRow("many empty lines") << QByteArray(100000, '\n') << 0;
+    QTest::newRow("many empty lines") << "NAME_ID=M" + QByteArray(100000, '\n') << 0;
 }
 
 void TestMenuFile::hostileInput()

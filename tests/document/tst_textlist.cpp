@@ -23,6 +23,8 @@ class TestTextList : public QObject
 private slots:
     void split_data();
     void split();
+    void fromFileBytes_data();
+    void fromFileBytes();
     void bytes_data();
     void bytes();
     void lookup_data();
@@ -48,9 +50,10 @@ void TestTextList::split_data()
     QTest::newRow("empty lines kept")
         << u"\n\na\r\r\n"_s << QStringList{QString(), QString(), u"a"_s, QString()};
     QTest::newRow("mixed ends") << u"a\rb\nc\r\nd"_s << QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s};
-    QTest::newRow("NUL ends the text")
-        << QString(u"ab\r\nc\0d\r\ne"_s) << QStringList{u"ab"_s, u"c"_s};
-    QTest::newRow("NUL first") << QString(u"\0abc"_s) << QStringList();
+    QTest::newRow("NUL dropped, the text goes on")
+        << QString(u"ab\r\nc\0d\r\ne"_s) << QStringList{u"ab"_s, u"cd"_s, u"e"_s};
+    QTest::newRow("NUL first") << QString(u"\0abc"_s) << QStringList{u"abc"_s};
+    QTest::newRow("NUL between CR and LF") << QString(u"a\r\0\nb"_s) << QStringList{u"a"_s, u"b"_s};
     QTest::newRow("blanks kept") << u"  a  \r\n\t"_s << QStringList{u"  a  "_s, u"\t"_s};
 }
 
@@ -59,6 +62,51 @@ void TestTextList::split()
     QFETCH(QString, text);
     QFETCH(QStringList, entries);
     QCOMPARE(SplitTextList(text), entries);
+}
+
+// A byte-order mark names the encoding; without one the bytes are
+// Windows-1251. Control characters make binary data from one in ten on.
+void TestTextList::fromFileBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<bool>("binary");
+
+    QTest::newRow("Windows-1251") << QByteArray("\xcc\xe5\xed\xfe\r\nb")
+                                  << QStringList{u"Меню"_s, u"b"_s} << false;
+    QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBF\xD0\x9C\r\n\xE4\xB8\xAD")
+                                << QStringList{u"М"_s, u"中"_s} << false;
+    QTest::newRow("UTF-8 mark, a broken sequence") << QByteArray("\xEF\xBB\xBF"
+                                                                 "a\xD0")
+                                                   << QStringList{u"a\uFFFD"_s} << false;
+    QTest::newRow("UTF-16LE mark")
+        << QByteArray("\xFF\xFE\x1C\x04\r\0\n\0b\0", 10) << QStringList{u"М"_s, u"b"_s} << false;
+    QTest::newRow("UTF-16BE mark, an odd byte at the end")
+        << QByteArray("\xFE\xFF\x04\x1C\0\n\0b\0", 9) << QStringList{u"М"_s, u"b\uFFFD"_s} << false;
+    QTest::newRow("a second mark is text")
+        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx") << QStringList{u"\uFEFFx"_s} << false;
+    QTest::newRow("NUL dropped after the mark too") << QByteArray("\xFF\xFE"
+                                                                  "a\0\0\0b\0",
+                                                                  8)
+                                                    << QStringList{u"ab"_s} << true;
+    QTest::newRow("one control character in ten: binary")
+        << QByteArray("abcdefghi\x01") << QStringList{u"abcdefghi\x01"_s} << true;
+    QTest::newRow("one in eleven: text")
+        << QByteArray("abcdefghij\x01") << QStringList{u"abcdefghij\x01"_s} << false;
+    QTest::newRow("tabs and line ends are text")
+        << QByteArray("\t\t\r\n\t\n") << QStringList{u"\t\t"_s, u"\t"_s} << false;
+    QTest::newRow("NULs count, though dropped")
+        << QByteArray("ab\0\0", 4) << QStringList{u"ab"_s} << true;
+}
+
+void TestTextList::fromFileBytes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, entries);
+    QFETCH(bool, binary);
+    bool looksBinary = !binary;
+    QCOMPARE(TextListFromFileBytes(bytes, &looksBinary), entries);
+    QCOMPARE(looksBinary, binary);
 }
 
 void TestTextList::bytes_data()

@@ -98,6 +98,11 @@ void TestPreviewPage::pageEscapesItsOwnHtml_data()
     QTest::newRow("quote and ampersand in an address")
         << u"M"_s << u"a\"b&c.js"_s << u"Меню «M», элементов: 0"_s << u"ShowM(); return false;"_s
         << u"a&quot;b&amp;c.js"_s;
+    // The call is script code: a reference in the name stands for its
+    // character, as in the behaviour script that defines the function.
+    QTest::newRow("a name saved with a character reference")
+        << u"Men&#252;"_s << u"m.js"_s << u"Меню «Men&amp;#252;», элементов: 0"_s
+        << u"ShowMen\\u00fc(); return false;"_s << u"m.js"_s;
     QTest::newRow("empty name") << QString() << u"m.js"_s << u"Меню «», элементов: 0"_s
                                 << u"Show(); return false;"_s << u"m.js"_s;
 }

@@ -4,6 +4,9 @@
 // names, and plans that would write one file over another.
 
 #include "../common/testsupport.h"
+#ifdef Q_OS_UNIX
+#include "../common/faultfixtures.h"
+#endif
 
 #include "document/textlist.h"
 #include "generate/behaviourscript.h"
@@ -100,6 +103,7 @@ QStringList FilesIn(const QTemporaryDir &folder)
 
 Q_DECLARE_METATYPE(WebFile)
 Q_DECLARE_METATYPE(TargetClash::Kind)
+Q_DECLARE_METATYPE(OutputProfile)
 
 class TestWebFiles : public QObject
 {
@@ -109,6 +113,8 @@ private slots:
     void writesInOrderAskingJustBeforeEach();
     void stopsAtTheFirstFailure_data();
     void stopsAtTheFirstFailure();
+    void refusesMenuFileTargets_data();
+    void refusesMenuFileTargets();
     void skippedTargets_data();
     void skippedTargets();
     void pageNeedsItsThreeFilesAsFiles_data();
@@ -121,6 +127,10 @@ private slots:
     void pathsIn();
     void targetClash_data();
     void targetClash();
+    void menuFileTargets_data();
+    void menuFileTargets();
+    void outOfMemory_data();
+    void outOfMemory();
 };
 
 // The chooser is asked for each file just before it is written: when it is
@@ -179,6 +189,52 @@ void TestWebFiles::stopsAtTheFirstFailure()
         before << NameOf(WebFile(i));
     before.sort();
     QCOMPARE(FilesIn(dir), before);
+}
+
+// A web file never replaces a menu file: a target named *.hmu (or a link
+// to one) fails untouched, as a write would, and ends the run. The window's
+// Create-menu relies on this when a target is typed by hand.
+void TestWebFiles::refusesMenuFileTargets_data()
+{
+    QTest::addColumn<WebFile>("failing");
+    QTest::addColumn<QString>("name"); // its target; an existing menu file or a link to one
+
+    QTest::newRow("markup script over a menu file") << WebFile::Markup << u"Menu1.hmu"_s;
+    QTest::newRow("style sheet, the ending in capitals") << WebFile::Style << u"MENU1.HMU"_s;
+#ifdef Q_OS_UNIX
+    QTest::newRow("behaviour script through a link to a menu file")
+        << WebFile::Behaviour << u"link.js"_s;
+#endif
+    QTest::newRow("page over a menu file") << WebFile::Page << u"Menu1.hmu"_s;
+}
+
+void TestWebFiles::refusesMenuFileTargets()
+{
+    QFETCH(WebFile, failing);
+    QFETCH(QString, name);
+
+    QTemporaryDir dir;
+    const QString menu = dir.filePath(u"Menu1.hmu"_s);
+    QVERIFY(testsupport::WriteFile(menu, "NAME_ID=Menu1\r\n"));
+    QVERIFY(testsupport::WriteFile(dir.filePath(u"MENU1.HMU"_s), "NAME_ID=Menu1\r\n"));
+#ifdef Q_OS_UNIX
+    QVERIFY(QFile::link(menu, dir.filePath(u"link.js"_s)));
+#endif
+    const QStringList before = FilesIn(dir);
+    const WebFilesResult result = WriteWebFiles(Menu(), OutputProfile::Classic, [&](WebFile file) {
+        return WebFileTarget::file(dir.filePath(file == failing ? name : NameOf(file)));
+    });
+
+    QVERIFY(!result.ok());
+    QCOMPARE(result.failedFile, failing);
+    QCOMPARE(result.failedPath, dir.filePath(name));
+    QCOMPARE(result.error.kind, FileErrorKind::MenuFileTarget);
+    QCOMPARE(ReadFile(menu), QByteArray("NAME_ID=Menu1\r\n"));
+    QStringList written = before;
+    for (int i = 0; i < int(failing); ++i)
+        written << NameOf(WebFile(i));
+    written.sort();
+    QCOMPARE(FilesIn(dir), written);
 }
 
 void TestWebFiles::skippedTargets_data()
@@ -314,7 +370,8 @@ void TestWebFiles::pathsIn()
 }
 
 // Run in a folder holding Menu1.hmu, old.js, link.js (a symbolic link to
-// old.js) and menulink.hmu (one to Menu1.hmu).
+// old.js), menulink.hmu (one to Menu1.hmu) and, on Unix, here (one to the
+// folder itself).
 void TestWebFiles::targetClash_data()
 {
     QTest::addColumn<QString>("menu"); // "" none
@@ -354,6 +411,26 @@ void TestWebFiles::targetClash_data()
         << u"menulink.hmu"_s << QStringList{u"m.js"_s, menu, QString(), QString()}
         << TargetClash::MenuFile << menu;
 #endif
+    QTest::newRow("another menu file")
+        << menu << QStringList{u"m.js"_s, u"other.hmu"_s, QString(), QString()}
+        << TargetClash::OtherMenuFile << u"other.hmu"_s;
+    QTest::newRow("a menu file, the ending in capitals")
+        << menu << QStringList{QString(), QString(), QString(), u"Page.HMU"_s}
+        << TargetClash::OtherMenuFile << u"Page.HMU"_s;
+#ifdef Q_OS_UNIX
+    QTest::newRow("two new files, one through a folder link")
+        << menu << QStringList{u"here/x.js"_s, QString(), u"x.js"_s, QString()}
+        << TargetClash::SameFile << u"x.js"_s;
+    QTest::newRow("two new files through the folder link and back")
+        << menu << QStringList{u"here/here/n.js"_s, u"./here/n.js"_s, QString(), QString()}
+        << TargetClash::SameFile << u"./here/n.js"_s;
+    QTest::newRow("the menu file through a folder link")
+        << menu << QStringList{u"here/Menu1.hmu"_s, QString(), QString(), QString()}
+        << TargetClash::MenuFile << u"here/Menu1.hmu"_s;
+#endif
+    QTest::newRow("new files in a missing folder, spelt two ways")
+        << menu << QStringList{u"none/a.js"_s, u"none/../none/a.js"_s, QString(), QString()}
+        << TargetClash::SameFile << u"none/../none/a.js"_s;
     QTest::newRow("standard output twice")
         << menu << QStringList{u"-"_s, QString(), u"-"_s, QString()} << TargetClash::None
         << QString();
@@ -376,6 +453,9 @@ void TestWebFiles::targetClash()
     QVERIFY(testsupport::WriteFile(dir.filePath(u"old.js"_s), "old"));
     QVERIFY(QFile::link(dir.filePath(u"old.js"_s), dir.filePath(u"link.js"_s)));
     QVERIFY(QFile::link(dir.filePath(u"Menu1.hmu"_s), dir.filePath(u"menulink.hmu"_s)));
+#ifdef Q_OS_UNIX
+    QVERIFY(QFile::link(u"."_s, dir.filePath(u"here"_s)));
+#endif
 
     const WebFileTargets plan{TargetIn(dir, targets.at(0)), TargetIn(dir, targets.at(1)),
                               TargetIn(dir, targets.at(2)), TargetIn(dir, targets.at(3))};
@@ -383,6 +463,84 @@ void TestWebFiles::targetClash()
                                               plan);
     QCOMPARE(clash.kind, kind);
     QCOMPARE(clash.path, path.isEmpty() ? QString() : dir.filePath(path));
+}
+
+// The window asks this of each target it is given for Create-menu. Run in
+// a folder holding Menu1.hmu, menulink.hmu (a symbolic link to it) and
+// hidden.js (one to other.hmu).
+void TestWebFiles::menuFileTargets_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("document"); // "" none
+    QTest::addColumn<bool>("menuFile");
+
+    const QString menu = u"Menu1.hmu"_s;
+    QTest::newRow("a script") << u"Menu1.js"_s << menu << false;
+    QTest::newRow("the document") << menu << menu << true;
+    QTest::newRow("the document by another spelling") << u"./x/../Menu1.hmu"_s << menu << true;
+    QTest::newRow("another menu file") << u"other.hmu"_s << menu << true;
+    QTest::newRow("a menu file, without a document") << u"new.hmu"_s << QString() << true;
+    QTest::newRow("the ending in capitals") << u"X.HMU"_s << menu << true;
+    QTest::newRow("the ending in mixed case") << u"x.hMu"_s << menu << true;
+    QTest::newRow(".hmu in the middle") << u"x.hmu.js"_s << menu << false;
+    QTest::newRow("just hmu") << u"hmu"_s << menu << false;
+#ifdef Q_OS_UNIX
+    QTest::newRow("a link to the document") << u"menulink.hmu"_s << menu << true;
+    QTest::newRow("a script-like link to a menu file") << u"hidden.js"_s << menu << true;
+#endif
+}
+
+void TestWebFiles::menuFileTargets()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, document);
+    QFETCH(bool, menuFile);
+
+    QTemporaryDir dir;
+    QVERIFY(testsupport::WriteFile(dir.filePath(u"Menu1.hmu"_s), "NAME_ID=Menu1\r\n"));
+    QVERIFY(testsupport::WriteFile(dir.filePath(u"other.hmu"_s), "NAME_ID=Other\r\n"));
+    QVERIFY(QFile::link(dir.filePath(u"Menu1.hmu"_s), dir.filePath(u"menulink.hmu"_s)));
+    QVERIFY(QFile::link(dir.filePath(u"other.hmu"_s), dir.filePath(u"hidden.js"_s)));
+
+    QCOMPARE(IsMenuFileTarget(dir.filePath(path),
+                              document.isEmpty() ? QString() : dir.filePath(document)),
+             menuFile);
+}
+
+// Out of memory while a file is generated (a tight address-space limit, in
+// a child process): the result names the file and OutOfMemory.
+void TestWebFiles::outOfMemory_data()
+{
+    QTest::addColumn<OutputProfile>("profile");
+    QTest::newRow("classic") << OutputProfile::Classic;
+    QTest::newRow("modern") << OutputProfile::Modern;
+}
+
+void TestWebFiles::outOfMemory()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(OutputProfile, profile);
+    if (faults::AddressSanitized)
+        QSKIP("AddressSanitizer cannot run under an address-space limit");
+    QTemporaryDir dir;
+    // A caption of 64 MB, made before the limit.
+    const MenuDocument huge = Doc(u"M"_s, u"0"_s, u"0"_s,
+                                  {QString(32 * 1024 * 1024, u'x') + u"   {x.html}"_s});
+    WebFileTargets targets;
+    targets.markup = WebFileTarget::file(dir.filePath(u"m.js"_s));
+
+    const faults::WriteOutcome outcome = faults::WithLittleMemory(16 * 1024 * 1024, [&] {
+        const WebFilesResult result = WriteWebFiles(huge, profile, targets);
+        return faults::WriteOutcome{true, result.ok() && result.failedFile == WebFile::Markup,
+                                    result.error};
+    });
+    QVERIFY2(outcome.ran, "the child process was lost");
+    QVERIFY(!outcome.done);
+    QCOMPARE(outcome.error.kind, FileErrorKind::OutOfMemory);
+    QCOMPARE(FilesIn(dir), QStringList());
+#else
+    QSKIP("needs a POSIX system");
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestWebFiles)

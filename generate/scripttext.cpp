@@ -2,6 +2,7 @@
 
 #include "document/codepage.h"
 
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -12,22 +13,22 @@ namespace {
 // The escape for a character inside a script string (and, when attribute,
 // inside a double-quoted attribute within it), or nothing when the
 // character stands as it is.
-constexpr const char *EscapeOf(char16_t c, bool attribute)
+constexpr QLatin1StringView EscapeOf(char16_t c, bool attribute)
 {
     switch (c) {
     case u'\\':
-        return "\\\\";
+        return QLatin1StringView("\\\\");
     case u'\'':
-        return "\\'";
+        return QLatin1StringView("\\'");
     case u'"':
-        return attribute ? "&quot;" : nullptr;
+        return attribute ? QLatin1StringView("&quot;") : QLatin1StringView();
     default:
-        return nullptr;
+        return QLatin1StringView();
     }
 }
 
 // Hands value to out in one pass: runs that stand as they are through
-// run(view), each escape through escape(const char *).
+// run(view), each escape through escape(QLatin1StringView).
 template <typename Run, typename Escape>
 void Escaped(QStringView value, bool attribute, Run &&run, Escape &&escape)
 {
@@ -38,7 +39,7 @@ void Escaped(QStringView value, bool attribute, Run &&run, Escape &&escape)
         // Most characters need nothing: one test lets them through.
         if (*c > u'\\' || (*c != u'\\' && *c != u'\'' && *c != u'"'))
             continue;
-        if (const char *replacement = EscapeOf(*c, attribute)) {
+        if (const QLatin1StringView replacement = EscapeOf(*c, attribute); !replacement.isNull()) {
             if (c > start)
                 run(QStringView(start, c));
             escape(replacement);
@@ -55,15 +56,26 @@ QString EscapedText(QStringView value, bool attribute)
     result.reserve(value.size() + 16);
     Escaped(
         value, attribute, [&result](QStringView run) { result += run; },
-        [&result](const char *escape) { result += QLatin1StringView(escape); });
+        [&result](QLatin1StringView escape) { result += escape; });
     return result;
 }
 
 void AppendEscaped(QByteArray &out, QStringView value, bool attribute)
 {
+    // Room for the value as most values are, and then some, growing the
+    // buffer by doubling: the escapes go into reserved room.
+    const qsizetype needed = out.size() + value.size() + value.size() / 8 + 16;
+    if (out.capacity() < needed)
+        out.reserve(qMax(needed, 2 * out.capacity()));
     Escaped(
         value, attribute, [&out](QStringView run) { AppendCp1251(out, run); },
-        [&out](const char *escape) { out += escape; });
+        [&out](QLatin1StringView escape) {
+            if (out.capacity() - out.size() < escape.size())
+                out.reserve(2 * out.capacity());
+            const qsizetype at = out.size();
+            out.resize(at + escape.size());
+            std::memcpy(out.data() + at, escape.data(), size_t(escape.size()));
+        });
 }
 
 } // namespace

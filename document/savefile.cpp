@@ -128,15 +128,17 @@ void ReadAttributes(const QByteArray &path, Metadata *metadata)
 // in that order: a change of owner clears the set-user-ID and set-group-ID
 // bits, and the mode is what the ACL's mask follows. Returns 0 or the
 // error number of the step that failed. What the saver may not do is left
-// out where that is the rule: a user who is not root cannot give a file to
-// another user (the file stays theirs, with the old group when they are in
-// it), and the kernel may refuse attributes outside the user's reach
-// (trusted.*, a security module's label).
+// out: a user who is not root cannot give a file to another user (the file
+// stays theirs, with the old group when they are in it), nor can root where
+// the file system will not let it (a network share that maps root to
+// nobody, a file system without owners), and the kernel may refuse
+// attributes outside the user's reach (trusted.*, a security module's
+// label). The new content matters more than its owner.
 int ApplyMetadata(int fd, const Metadata &metadata)
 {
     const struct stat &old = metadata.info;
     if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
-        if (errno != EPERM || ::geteuid() == 0)
+        if (errno != EPERM && errno != EINVAL)
             return errno;
         (void)::fchown(fd, uid_t(-1), old.st_gid);
     }

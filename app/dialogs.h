@@ -21,6 +21,19 @@ struct FileDialog
     QString InitialDir;           // where the dialog starts while FileName is empty
     QString SuggestedName;        // a file name in InitialDir, shown while FileName is empty
     QString FileName;             // empty until the user confirms a path
+
+    // What the form designs, the rest empty.
+    static FileDialog Designed(enum Kind kind, const QString &filter, const QString &defaultExt,
+                               bool overwritePrompt, const QString &title = QString())
+    {
+        FileDialog dialog;
+        dialog.Kind = kind;
+        dialog.Filter = filter;
+        dialog.DefaultExt = defaultExt;
+        dialog.OverwritePrompt = overwritePrompt;
+        dialog.Title = title;
+        return dialog;
+    }
 };
 
 // The program's modal dialogs. The windows never open a dialog themselves:

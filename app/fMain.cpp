@@ -90,32 +90,14 @@ TMain::TMain(Dialogs *dialogs, QWidget *parent)
     // The five file dialogs. Filters are in Qt's "description (pattern)" form.
     // The document's two keep the toolkit's titles; Create-menu's three say
     // which file each asks for, since they come one after another.
-    dOpen = {FileDialog::Open, u"HTML Menus (*.hmu)"_s, u"hmu"_s, false, {}, {}, {}, {}};
-    dSave = {FileDialog::Save, u"HTML Menus (*.hmu)"_s, u"hmu"_s, true, {}, {}, {}, {}};
-    dSaveJS = {FileDialog::Save,
-               u"Сценарий JavaScript (*.js)"_s,
-               u"js"_s,
-               false,
-               u"Сценарий меню"_s,
-               {},
-               {},
-               {}};
-    dSaveCSS = {FileDialog::Save,
-                u"Таблица стилей (*.css)"_s,
-                u"css"_s,
-                false,
-                u"Таблица стилей меню"_s,
-                {},
-                {},
-                {}};
-    dSaveScriptMechanism = {FileDialog::Save,
-                            u"Сценарий JavaScript (*.js)"_s,
-                            u"js"_s,
-                            false,
-                            u"Сценарий поведения меню"_s,
-                            {},
-                            {},
-                            {}};
+    dOpen = FileDialog::Designed(FileDialog::Open, u"HTML Menus (*.hmu)"_s, u"hmu"_s, false);
+    dSave = FileDialog::Designed(FileDialog::Save, u"HTML Menus (*.hmu)"_s, u"hmu"_s, true);
+    dSaveJS = FileDialog::Designed(FileDialog::Save, u"Сценарий JavaScript (*.js)"_s, u"js"_s,
+                                   false, u"Сценарий меню"_s);
+    dSaveCSS = FileDialog::Designed(FileDialog::Save, u"Таблица стилей (*.css)"_s, u"css"_s, false,
+                                    u"Таблица стилей меню"_s);
+    dSaveScriptMechanism = FileDialog::Designed(FileDialog::Save, u"Сценарий JavaScript (*.js)"_s,
+                                                u"js"_s, false, u"Сценарий поведения меню"_s);
 
     connect(Form->mnuFile, &QMenu::aboutToShow, this, &TMain::mnuFileClick);
     connect(Form->mnuFile_New, &QAction::triggered, this, &TMain::mnuFile_NewClick);

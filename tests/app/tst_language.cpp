@@ -46,7 +46,8 @@ void TestLanguage::russianDesktop()
             box->reject();
         },
     });
-    FileDialog open{FileDialog::Open, u"HTML Menus (*.hmu)"_s, u"hmu"_s, false, {}, {}, {}, {}};
+    const FileDialog open = FileDialog::Designed(FileDialog::Open, u"HTML Menus (*.hmu)"_s,
+                                                 u"hmu"_s, false);
     dialogs.ChooseFile(nullptr, open);
     dialogs.Confirm(nullptr, u"Данный файл изменен. Сохранить изменения?"_s);
     QVERIFY(script.finished());

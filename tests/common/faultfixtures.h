@@ -37,6 +37,9 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -364,22 +367,41 @@ inline void LimitFileSize(rlim_t limit)
     setrlimit(RLIMIT_FSIZE, &rl);
 }
 
-// The address space this process takes now, in bytes.
-inline rlim_t AddressSpaceInUse()
+// What this process takes now, in bytes: its address space (field 1 of
+// statm) or its writable data (field 6).
+inline rlim_t MemoryInUse(int field)
 {
     QFile statm(u"/proc/self/statm"_s);
     if (!statm.open(QIODevice::ReadOnly))
         return 0;
-    return rlim_t(statm.readAll().split(' ').value(0).toULongLong())
+    return rlim_t(statm.readAll().split(' ').value(field - 1).toULongLong())
         * rlim_t(sysconf(_SC_PAGESIZE));
 }
 
-// Lets a process take at most limit bytes of address space: past it every
-// allocation fails, as on a machine out of memory.
+inline rlim_t AddressSpaceInUse()
+{
+    return MemoryInUse(1);
+}
+
+// Lets a process take at most limit bytes of address space in all (for a
+// program started under the limit).
 inline void LimitAddressSpace(rlim_t limit)
 {
     const struct rlimit rl = {limit, limit};
     setrlimit(RLIMIT_AS, &rl);
+}
+
+// Lets a process take at most extra bytes beyond what it takes now: past it
+// every allocation fails, as on a machine out of memory. Both limits count:
+// an allocator arena reserves its address space ahead and makes it writable
+// as it grows, which only the data limit sees.
+inline void LimitMemoryTo(rlim_t extra)
+{
+    const struct rlimit space = {AddressSpaceInUse() + extra, AddressSpaceInUse() + extra};
+    setrlimit(RLIMIT_AS, &space);
+    const rlim_t data = MemoryInUse(6) + extra;
+    const struct rlimit writable = {data, data};
+    setrlimit(RLIMIT_DATA, &writable);
 }
 
 // AddressSanitizer reserves terabytes of address space for itself: a process
@@ -472,7 +494,15 @@ inline WriteOutcome OnAFullDisk(const std::function<WriteOutcome()> &write)
 // beyond what it holds when it starts.
 inline WriteOutcome WithLittleMemory(rlim_t extra, const std::function<WriteOutcome()> &work)
 {
-    return InAChild([extra] { LimitAddressSpace(AddressSpaceInUse() + extra); }, work);
+    return InAChild(
+        [extra] {
+#ifdef __GLIBC__
+            // Memory the allocator keeps free would be room beyond extra.
+            malloc_trim(0);
+#endif
+            LimitMemoryTo(extra);
+        },
+        work);
 }
 
 // Runs write under the fault: on a full disk in a child process, else here.

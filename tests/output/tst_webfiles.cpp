@@ -523,9 +523,15 @@ void TestWebFiles::outOfMemory()
     if (faults::AddressSanitized)
         QSKIP("AddressSanitizer cannot run under an address-space limit");
     QTemporaryDir dir;
-    // A caption of 64 MB, made before the limit.
-    const MenuDocument huge = Doc(u"M"_s, u"0"_s, u"0"_s,
-                                  {QString(32 * 1024 * 1024, u'x') + u"   {x.html}"_s});
+    // A caption of 64 million characters, made before the limit and in
+    // place (a temporary copy, once freed, would be room the limit does not
+    // see). Its script is larger than the 64 MB an allocator arena may hold
+    // in reserve, where growing needs no new address space.
+    const qsizetype length = 64 * 1024 * 1024;
+    const QString link = u"   {x.html}"_s;
+    QString line(length + link.size(), u'x');
+    line.replace(length, link.size(), link);
+    const MenuDocument huge = Doc(u"M"_s, u"0"_s, u"0"_s, {line});
     WebFileTargets targets;
     targets.markup = WebFileTarget::file(dir.filePath(u"m.js"_s));
 

@@ -17,7 +17,7 @@ TESSARIN_PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils shared-mime-info lib
 TESSARIN_BROWSER_TEST_PACKAGES=(chromium fonts-dejavu-core)
 # tools/make-screenshots: the program under Xvfb with a window manager,
 # driven with xdotool and taken with ImageMagick's import.
-TESSARIN_SCREENSHOT_PACKAGES=(xvfb xauth imagemagick xdotool openbox fonts-dejavu-extra
+TESSARIN_SCREENSHOT_PACKAGES=(xvfb xauth x11-utils imagemagick xdotool openbox fonts-dejavu-extra
   qt6-translations-l10n)
 # The fuzz targets: clang with its sanitizer and libFuzzer runtimes.
 TESSARIN_FUZZ_PACKAGES=(clang libclang-rt-14-dev)

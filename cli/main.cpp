@@ -67,7 +67,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption page(u"page"_s, u"Also write a preview page to FILE."_s, u"FILE"_s);
     const QCommandLineOption profile(
         u"profile"_s,
-        u"Which web files to write: classic (the default; Windows-1251, for pages without a\n"
+        u"Which web files to write: classic (the default; Windows-1251, for pages without a "
         u"doctype) or modern (UTF-8, for pages written today)."_s,
         u"PROFILE"_s, u"classic"_s);
     parser.addOptions({markup, style, behaviour, page, profile});

@@ -12,17 +12,16 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, mkdirSync, copyFileSync, writeFileSync, readFileSync, rmSync } from 'node:fs';
-import { createServer } from 'node:http';
+import { mkdtempSync, mkdirSync, copyFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
+import { cli, launchChromium, requireTools, startServer, tearDown } from './harness.mjs';
+
 const here = path.dirname(fileURLToPath(import.meta.url));
 const dataDir = path.join(here, 'data');
-const cli = process.env.TESSARIN_CLI;
 const windowMenu = process.env.TESSARIN_WINDOW_MENU;
-const chromiumPath = process.env.TESSARIN_CHROMIUM || '/usr/bin/chromium';
 const docsDir = process.env.TESSARIN_DOCS_DIR || path.join(here, '..', '..', 'docs');
 
 // The site menu fixture (data/site.hmu).
@@ -66,7 +65,6 @@ const RED = 'rgb(255, 0, 0)';
 const GREY = 'rgb(207, 207, 207)';
 const NAVY = 'rgb(0, 0, 128)';
 
-let chromium;
 let browser;
 let server;
 let siteRoot;
@@ -74,22 +72,6 @@ let baseUrl;
 
 // ---------------------------------------------------------------------------
 // Set-up: tools, generated files, a local web server, the browser.
-
-function requireTools() {
-  assert.ok(cli, 'TESSARIN_CLI is not set: run this test through CTest');
-  assert.ok(existsSync(cli), `tessarin-cli not found at ${cli}: build the project first`);
-  assert.ok(existsSync(chromiumPath),
-    `Chromium not found at ${chromiumPath}: install Debian's "chromium" package (tools/test does)`);
-}
-
-async function loadPlaywright() {
-  try {
-    return (await import('playwright-core')).chromium;
-  } catch (error) {
-    throw new Error('playwright-core is missing: run "npm ci" in tests/browser (tools/test does)\n'
-      + error.message);
-  }
-}
 
 // Copies a fixture into its own folder of the site and runs
 // "tessarin-cli generate" on it with the given extra arguments.
@@ -144,35 +126,8 @@ function writeAuthorPage(dir, fixture, name) {
   writeFileSync(path.join(dir, 'page.html'), page, 'latin1');
 }
 
-const contentTypes = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
-
-// Serves the site folder on 127.0.0.1. No charset is sent, so scripts and
-// style sheets are read in the page's own charset, as on a plain web server.
-// Any other address a menu links to answers with a small landing page, so
-// link-following shows in the page's address; a missing script or style
-// sheet is a 404.
-function startServer(root) {
-  const srv = createServer((request, response) => {
-    const pathname = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    const file = path.resolve(root, '.' + pathname);
-    const ext = path.extname(file).toLowerCase();
-    if (file.startsWith(root + path.sep) && existsSync(file) && ext in contentTypes) {
-      response.writeHead(200, { 'Content-Type': contentTypes[ext], 'Cache-Control': 'no-store' });
-      response.end(readFileSync(file));
-    } else if (ext === '.js' || ext === '.css') {
-      response.writeHead(404, { 'Content-Type': 'text/plain' });
-      response.end('not found');
-    } else {
-      response.writeHead(200, { 'Content-Type': 'text/html' });
-      response.end('<html><body><p id="landing">landed</p></body></html>');
-    }
-  });
-  return new Promise((resolve) => srv.listen(0, '127.0.0.1', () => resolve(srv)));
-}
-
 before(async () => {
   requireTools();
-  chromium = await loadPlaywright();
   siteRoot = mkdtempSync(path.join(tmpdir(), 'tessarin-browser-'));
 
   writeAuthorPage(generate('site', 'site'), 'site', SITE.name);
@@ -188,22 +143,10 @@ before(async () => {
   server = await startServer(siteRoot);
   baseUrl = `http://127.0.0.1:${server.address().port}`;
 
-  // Playwright gives the browser a fresh --user-data-dir of its own; it
-  // never downloads one: only Debian's Chromium is used.
-  browser = await chromium.launch({
-    executablePath: chromiumPath,
-    headless: true,
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
+  browser = await launchChromium();
 });
 
-after(async () => {
-  await browser?.close();
-  await new Promise((resolve) => (server ? server.close(resolve) : resolve()));
-  if (siteRoot)
-    rmSync(siteRoot, { recursive: true, force: true });
-});
+after(() => tearDown({ browser, server, siteRoot }));
 
 // Runs body with a fresh page in a fresh context and fails the test if the
 // page reported any script error or console error meanwhile. With

@@ -12,16 +12,15 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, mkdirSync, writeFileSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, mkdirSync, writeFileSync, readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
+import { cli, launchChromium, requireTools, startServer, tearDown } from './harness.mjs';
+
 const here = path.dirname(fileURLToPath(import.meta.url));
-const cli = process.env.TESSARIN_CLI;
-const chromiumPath = process.env.TESSARIN_CHROMIUM || '/usr/bin/chromium';
 const docsDir = process.env.TESSARIN_DOCS_DIR || path.join(here, '..', '..', 'docs');
 
 const CSP = "default-src 'self'";
@@ -70,7 +69,6 @@ const MARKUP = {
 const REFERENCE_NAME = { name: '&#33756;&#21333;', left: '0', top: '0', elements: [['One', '1.html']] };
 const QUOTED_NAME = { name: 'a"b\\c\'d', left: '0', top: '0', elements: [['Two', '2.html']] };
 
-let chromium;
 let axeSource;
 let browser;
 let server;
@@ -241,67 +239,25 @@ function writeSite() {
   writeFileSync(path.join(markup, 'page.css'), '#filler { height: 3000px; }\n');
 }
 
-const contentTypes = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
-
-// Serves the site folder on 127.0.0.1, like a plain web server (no charset
-// sent), with the policy on every page outside classic/. "?delay=MS" holds
-// the answer back. Any other address answers with a small landing page.
-function startServer(root) {
-  const srv = createServer((request, response) => {
-    const url = new URL(request.url, 'http://localhost');
-    const file = path.resolve(root, '.' + decodeURIComponent(url.pathname));
-    const ext = path.extname(file).toLowerCase();
-    const headers = { 'Cache-Control': 'no-store' };
-    if (!url.pathname.startsWith('/classic/'))
-      headers['Content-Security-Policy'] = CSP;
-    const answer = () => {
-      if (file.startsWith(root + path.sep) && existsSync(file) && ext in contentTypes) {
-        response.writeHead(200, { ...headers, 'Content-Type': contentTypes[ext] });
-        response.end(readFileSync(file));
-      } else if (ext === '.js' || ext === '.css') {
-        response.writeHead(404, { 'Content-Type': 'text/plain' });
-        response.end('not found');
-      } else {
-        response.writeHead(200, { ...headers, 'Content-Type': 'text/html' });
-        response.end('<!DOCTYPE html><html lang="en"><title>landed</title><p id="landing">landed</p></html>');
-      }
-    };
-    setTimeout(answer, Number(url.searchParams.get('delay') || 0));
-  });
-  return new Promise((resolve) => srv.listen(0, '127.0.0.1', () => resolve(srv)));
-}
-
 before(async () => {
-  assert.ok(cli, 'TESSARIN_CLI is not set: run this test through CTest');
-  assert.ok(existsSync(cli), `tessarin-cli not found at ${cli}: build the project first`);
-  assert.ok(existsSync(chromiumPath),
-    `Chromium not found at ${chromiumPath}: install Debian's "chromium" package (tools/test does)`);
+  requireTools();
   try {
-    chromium = (await import('playwright-core')).chromium;
     axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
   } catch (error) {
-    throw new Error('playwright-core or axe-core is missing: run "npm ci" in tests/browser '
-      + `(tools/test does)\n${error.message}`);
+    throw new Error('axe-core is missing: run "npm ci" in tests/browser (tools/test does)\n'
+      + error.message);
   }
 
   siteRoot = mkdtempSync(path.join(tmpdir(), 'tessarin-modern-'));
   writeSite();
-  server = await startServer(siteRoot);
+  // The security policy is on every page outside classic/.
+  server = await startServer(siteRoot,
+    (pathname) => (pathname.startsWith('/classic/') ? {} : { 'Content-Security-Policy': CSP }));
   baseUrl = `http://127.0.0.1:${server.address().port}`;
-  browser = await chromium.launch({
-    executablePath: chromiumPath,
-    headless: true,
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
+  browser = await launchChromium();
 });
 
-after(async () => {
-  await browser?.close();
-  await new Promise((resolve) => (server ? server.close(resolve) : resolve()));
-  if (siteRoot)
-    rmSync(siteRoot, { recursive: true, force: true });
-});
+after(() => tearDown({ browser, server, siteRoot }));
 
 // Runs body with a fresh page in a fresh context and fails the test if the
 // page logged a script or console error or reported a policy violation

@@ -73,6 +73,18 @@ export function startServer(root, extraHeaders = () => ({})) {
   return new Promise((resolve) => srv.listen(0, '127.0.0.1', () => resolve(srv)));
 }
 
+// Collects what a page reports as going wrong: script errors and console
+// errors. A test fails when the list it returns is not empty.
+export function collectErrors(page) {
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
+  page.on('console', (message) => {
+    if (message.type() === 'error')
+      errors.push(`console error: ${message.text()}`);
+  });
+  return errors;
+}
+
 // Closes what a suite's set-up opened.
 export async function tearDown({ browser, server, siteRoot }) {
   await browser?.close();

@@ -17,7 +17,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
-import { cli, launchChromium, requireTools, startServer, tearDown } from './harness.mjs';
+import { cli, collectErrors, launchChromium, requireTools, startServer, tearDown } from './harness.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const dataDir = path.join(here, 'data');
@@ -163,12 +163,7 @@ async function withPage(body, { fakeClock = false, viewport } = {}) {
     await context.clock.pauseAt(new Date(start.getTime() + 1000));
   }
   const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
-  page.on('console', (message) => {
-    if (message.type() === 'error')
-      errors.push(`console error: ${message.text()}`);
-  });
+  const errors = collectErrors(page);
   try {
     await body(page);
     assert.deepEqual(errors, [], 'the page logged errors');

@@ -18,7 +18,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { cli, launchChromium, requireTools, startServer, tearDown } from './harness.mjs';
+import { cli, collectErrors, launchChromium, requireTools, startServer, tearDown } from './harness.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const docsDir = process.env.TESSARIN_DOCS_DIR || path.join(here, '..', '..', 'docs');
@@ -272,12 +272,7 @@ async function withPage(body, contextOptions = {}) {
       (e) => window.__violations.push(`${e.violatedDirective}: ${e.blockedURI} ${e.sourceFile}:${e.lineNumber}`));
   });
   const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
-  page.on('console', (message) => {
-    if (message.type() === 'error')
-      errors.push(`console error: ${message.text()}`);
-  });
+  const errors = collectErrors(page);
   try {
     await body(page);
     if (!page.isClosed() && page.url().startsWith(baseUrl))

@@ -155,6 +155,13 @@ QString Identity(const QString &path)
     }
 }
 
+// Whether a path, or the file it leads to, is named as a menu file.
+bool NamedAsMenuFile(const QString &path, const QString &identity)
+{
+    return path.endsWith(MenuFileSuffix, Qt::CaseInsensitive)
+        || identity.endsWith(MenuFileSuffix, Qt::CaseInsensitive);
+}
+
 } // namespace
 
 QString OutputProfileName(OutputProfile profile)
@@ -216,8 +223,7 @@ WebFilePaths WebFilePathsBeside(const QString &menuPath)
 bool IsMenuFileTarget(const QString &path, const QString &documentPath)
 {
     const QString identity = Identity(path);
-    return path.endsWith(MenuFileSuffix, Qt::CaseInsensitive)
-        || identity.endsWith(MenuFileSuffix, Qt::CaseInsensitive)
+    return NamedAsMenuFile(path, identity)
         || (!documentPath.isEmpty() && identity == Identity(documentPath));
 }
 
@@ -232,7 +238,7 @@ TargetClash FindTargetClash(const QString &menuPath, const WebFileTargets &targe
         const QString identity = Identity(target.path);
         if (!menuPath.isEmpty() && identity == menu)
             return {TargetClash::MenuFile, target.path};
-        if (IsMenuFileTarget(target.path, QString()))
+        if (NamedAsMenuFile(target.path, identity))
             return {TargetClash::OtherMenuFile, target.path};
         if (seen.contains(identity))
             return {TargetClash::SameFile, target.path};

@@ -19,6 +19,8 @@
 #include <vector>
 #else
 #include <QSaveFile>
+
+#include <cstdio>
 #endif
 
 using namespace Qt::StringLiterals;
@@ -77,11 +79,9 @@ bool SaveFile::fail(const FileError &error)
 
 #ifdef Q_OS_UNIX
 
-namespace {
-
 // What a replaced file was, beyond its bytes: given to the file that takes
 // its place.
-struct Metadata
+struct ReplacedFile
 {
     struct stat info;
     // Every extended attribute, the access ACL (system.posix_acl_access)
@@ -89,9 +89,11 @@ struct Metadata
     std::vector<std::pair<QByteArray, QByteArray>> attributes;
 };
 
+namespace {
+
 // The attributes of the file at path. One that cannot be read is left out,
 // as a file system without attributes has none.
-void ReadAttributes(const QByteArray &path, Metadata *metadata)
+void ReadAttributes(const QByteArray &path, ReplacedFile *metadata)
 {
     QByteArray names;
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -134,7 +136,7 @@ void ReadAttributes(const QByteArray &path, Metadata *metadata)
 // nobody, a file system without owners), and the kernel may refuse
 // attributes outside the user's reach (trusted.*, a security module's
 // label). The new content matters more than its owner.
-int ApplyMetadata(int fd, const Metadata &metadata)
+int ApplyMetadata(int fd, const ReplacedFile &metadata)
 {
     const struct stat &old = metadata.info;
     if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
@@ -163,7 +165,7 @@ int ApplyMetadata(int fd, const Metadata &metadata)
     return 0;
 }
 
-bool ReadMetadata(const QByteArray &path, Metadata *metadata)
+bool ReadMetadata(const QByteArray &path, ReplacedFile *metadata)
 {
     if (::stat(path.constData(), &metadata->info) != 0)
         return false;
@@ -171,11 +173,13 @@ bool ReadMetadata(const QByteArray &path, Metadata *metadata)
     return true;
 }
 
-// Writes all of bytes at offset; 0 or the error number.
-int WriteAllAt(int fd, const char *data, qsizetype size, off_t offset)
+// Writes all of bytes, at offset or, without one, where the file stands;
+// 0 or the error number.
+int WriteAll(int fd, const char *data, qsizetype size, off_t offset = -1)
 {
     while (size > 0) {
-        const ssize_t written = ::pwrite(fd, data, size_t(size), offset);
+        const ssize_t written = offset < 0 ? ::write(fd, data, size_t(size))
+                                           : ::pwrite(fd, data, size_t(size), offset);
         if (written < 0) {
             if (errno == EINTR)
                 continue;
@@ -185,7 +189,8 @@ int WriteAllAt(int fd, const char *data, qsizetype size, off_t offset)
             return ENOSPC;
         data += written;
         size -= written;
-        offset += written;
+        if (offset >= 0)
+            offset += written;
     }
     return 0;
 }
@@ -204,7 +209,7 @@ int CopyContent(int from, int to)
         }
         if (n == 0)
             return 0;
-        if (const int failed = WriteAllAt(to, buffer.data(), n, offset))
+        if (const int failed = WriteAll(to, buffer.data(), n, offset))
             return failed;
         offset += n;
     }
@@ -229,8 +234,6 @@ bool WithinFileSizeLimit(off_t size)
         || rlim_t(size) <= limit.rlim_cur;
 }
 
-} // namespace
-
 void IgnoreFileSizeSignal()
 {
     // Only when nobody chose another handler.
@@ -241,6 +244,16 @@ void IgnoreFileSizeSignal()
         sigemptyset(&ignore.sa_mask);
         ::sigaction(SIGXFSZ, &ignore, nullptr);
     }
+}
+
+} // namespace
+
+bool WriteStandardOutput(QByteArrayView bytes, FileError *error)
+{
+    IgnoreFileSizeSignal(); // standard output may be a file under ulimit -f
+    if (const int failed = WriteAll(STDOUT_FILENO, bytes.data(), bytes.size()))
+        return FailWith(error, FileErrorFromErrno(failed, true));
+    return true;
 }
 
 bool SaveFile::open()
@@ -285,20 +298,8 @@ bool SaveFile::write(QByteArrayView bytes)
 {
     if (m_fd < 0)
         return fail(m_error.isError() ? m_error : MakeFileError(FileErrorKind::Other));
-    const char *data = bytes.data();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(m_fd, data, size_t(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return fail(FileErrorFromErrno(errno, true));
-        }
-        if (written == 0)
-            return fail(FileErrorFromErrno(ENOSPC, true));
-        data += written;
-        left -= written;
-    }
+    if (const int failed = WriteAll(m_fd, bytes.data(), bytes.size()))
+        return fail(FileErrorFromErrno(failed, true));
     m_size += bytes.size();
     return true;
 }
@@ -307,10 +308,10 @@ bool SaveFile::commit()
 {
     if (m_fd < 0)
         return fail(m_error.isError() ? m_error : MakeFileError(FileErrorKind::Other));
-    Metadata old;
+    ReplacedFile old;
     const bool replacing = ReadMetadata(QFile::encodeName(m_target), &old);
     if (replacing && S_ISREG(old.info.st_mode) && old.info.st_nlink > 1)
-        return commitInPlace(old.info);
+        return commitInPlace(old);
     // The metadata goes on last: writing clears the set-user-ID bit and
     // file capabilities.
     if (replacing) {
@@ -339,7 +340,7 @@ bool SaveFile::commit()
 // in the temporary file, are copied into it, after a copy of its old content
 // is on the disk beside it. A failure before the file is touched leaves it as
 // it was and removes the copy; one after names the copy in the error.
-bool SaveFile::commitInPlace(const struct stat &old)
+bool SaveFile::commitInPlace(const ReplacedFile &old)
 {
     const QFileInfo target(m_target);
     // What could fail before the file is touched, checked first: the size
@@ -351,9 +352,6 @@ bool SaveFile::commitInPlace(const struct stat &old)
     if (targetFd < 0)
         return fail(FileErrorFromErrno(errno, true));
     const auto closeTarget = qScopeGuard([targetFd] { ::close(targetFd); });
-    Metadata metadata;
-    metadata.info = old;
-    ReadAttributes(targetName, &metadata);
 
     // The copy of the old content.
     QString backup;
@@ -371,7 +369,7 @@ bool SaveFile::commitInPlace(const struct stat &old)
     const QByteArray backupName = QFile::encodeName(backup);
     int failed = CopyContent(targetFd, backupFd);
     if (!failed) {
-        (void)ApplyMetadata(backupFd, metadata); // its owner's, as far as may be
+        (void)ApplyMetadata(backupFd, old); // its owner's, as far as may be
         if (::fsync(backupFd) != 0)
             failed = errno;
     }
@@ -386,8 +384,8 @@ bool SaveFile::commitInPlace(const struct stat &old)
     // ... and the room for the new bytes, where the file system can reserve
     // it without changing the file.
 #ifdef Q_OS_LINUX
-    if (m_size > qint64(old.st_size)
-        && ::fallocate(targetFd, FALLOC_FL_KEEP_SIZE, old.st_size, off_t(m_size - old.st_size)) != 0
+    if (m_size > qint64(old.info.st_size)
+        && ::fallocate(targetFd, FALLOC_FL_KEEP_SIZE, old.info.st_size, off_t(m_size - old.info.st_size)) != 0
         && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)) {
         const int code = errno;
         ::unlink(backupName.constData());
@@ -400,7 +398,7 @@ bool SaveFile::commitInPlace(const struct stat &old)
         failed = errno;
     if (!failed) {
         // Writing may have cleared the set-user-ID bit or file capabilities.
-        (void)ApplyMetadata(targetFd, metadata);
+        (void)ApplyMetadata(targetFd, old);
         if (::fsync(targetFd) != 0)
             failed = errno;
     }
@@ -441,7 +439,14 @@ FileError FromSaveFile(const QSaveFile &file)
 
 } // namespace
 
-void IgnoreFileSizeSignal() {}
+bool WriteStandardOutput(QByteArrayView bytes, FileError *error)
+{
+    if (std::fwrite(bytes.data(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size())
+        || std::fflush(stdout) != 0) {
+        return FailWith(error, MakeFileError(FileErrorKind::Other));
+    }
+    return true;
+}
 
 bool SaveFile::open()
 {

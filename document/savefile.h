@@ -6,7 +6,7 @@
 #include <QString>
 
 #ifdef Q_OS_UNIX
-#include <sys/stat.h>
+struct ReplacedFile; // what a file being replaced was (savefile.cpp)
 #endif
 
 // The one way the program writes a file. The bytes go into a new file beside
@@ -30,8 +30,9 @@
 // removed once the new bytes are. A failure after the file was touched
 // keeps that copy and names it (FileError::backupPath and its text).
 //
-// The writer ignores SIGXFSZ (see IgnoreFileSizeSignal), so a write past the
-// process's file size limit fails as TooLarge instead of killing the process.
+// The writer makes SIGXFSZ ignored for the whole process (once, unless a
+// handler was set), so a write past the process's file size limit (ulimit -f)
+// fails as TooLarge instead of killing the process.
 class SaveFile
 {
 public:
@@ -55,7 +56,7 @@ public:
 private:
     bool fail(const FileError &error);
 #ifdef Q_OS_UNIX
-    bool commitInPlace(const struct stat &old);
+    bool commitInPlace(const ReplacedFile &old);
 #endif
 
     QString m_path;
@@ -70,11 +71,9 @@ private:
 #endif
 };
 
-// Makes SIGXFSZ, which by default kills a process that writes past its file
-// size limit (ulimit -f), ignored, so that the write fails with EFBIG and is
-// reported. Done for the whole process, once, unless a handler was set; the
-// writer and tessarin-cli's standard output call it. Nothing off Unix.
-void IgnoreFileSizeSignal();
+// Writes all of bytes to standard output, with the writer's limits and
+// failures (a full disk, the file size limit when it is a file).
+bool WriteStandardOutput(QByteArrayView bytes, FileError *error = nullptr);
 
 // Creates or replaces the file at path with bytes through SaveFile.
 bool SaveFileBytes(const QString &path, QByteArrayView bytes, FileError *error = nullptr);

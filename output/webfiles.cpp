@@ -13,13 +13,6 @@
 
 #include <new>
 
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <unistd.h>
-#else
-#include <cstdio>
-#endif
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -73,31 +66,6 @@ ProfileFiles FilesOf(OutputProfile profile, const MenuDocument &document)
             return Whole(TextListBytes(MenuPreviewPage(document, markup, style, behaviour)));
         },
     };
-}
-
-bool WriteStandardOutput(QByteArrayView bytes, FileError *error)
-{
-#ifdef Q_OS_UNIX
-    IgnoreFileSizeSignal(); // standard output may be a file under ulimit -f
-    const char *data = bytes.data();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(STDOUT_FILENO, data, size_t(left));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return FailWith(error, FileErrorFromErrno(written < 0 ? errno : ENOSPC, true));
-        data += written;
-        left -= written;
-    }
-    return true;
-#else
-    if (std::fwrite(bytes.data(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size())
-        || std::fflush(stdout) != 0) {
-        return FailWith(error, MakeFileError(FileErrorKind::Other));
-    }
-    return true;
-#endif
 }
 
 // Writes one file to its target; the failure, or no error.

@@ -73,12 +73,8 @@ namespace {
 
 bool HasMenuKey(QStringView line)
 {
-    const qsizetype eq = line.indexOf(u'=');
-    if (eq < 0)
-        return false;
-    const QStringView key = line.first(eq);
-    for (QStringView menuKey : {u"NAME_ID", u"LEFT", u"TOP"}) {
-        if (key.compare(menuKey, Qt::CaseInsensitive) == 0)
+    for (QStringView key : {u"NAME_ID", u"LEFT", u"TOP"}) {
+        if (TextListEntryHasKey(line, key))
             return true;
     }
     return false;

@@ -163,16 +163,19 @@ bool ReadTextList(const QString &path, QStringList *list, FileError *error)
     return true;
 }
 
+bool TextListEntryHasKey(QStringView entry, QStringView key)
+{
+    const qsizetype eq = entry.indexOf(u'=');
+    // QString's case-insensitive comparison folds case by Unicode rules,
+    // independent of the locale (a Turkish locale still finds "left").
+    return eq >= 0 && entry.first(eq).compare(key, Qt::CaseInsensitive) == 0;
+}
+
 QString LookupTextListValue(const QStringList &list, QStringView key)
 {
     for (const QString &entry : list) {
-        const qsizetype eq = entry.indexOf(u'=');
-        if (eq < 0)
-            continue;
-        // QString's case-insensitive comparison folds case by Unicode rules,
-        // independent of the locale (a Turkish locale still finds "left").
-        if (QStringView(entry).left(eq).compare(key, Qt::CaseInsensitive) == 0)
-            return entry.mid(eq + 1);
+        if (TextListEntryHasKey(entry, key))
+            return entry.mid(entry.indexOf(u'=') + 1);
     }
     return QString();
 }

@@ -53,8 +53,11 @@ bool SaveTextList(const QString &path, const QStringList &list, FileError *error
 // untouched and gives the reason.
 bool ReadTextList(const QString &path, QStringList *list, FileError *error = nullptr);
 
-// The value of the first entry, in list order, whose text before its first
-// '=' equals key regardless of letter case: everything after that '=',
-// untrimmed. Entries without '=' are passed over. Case folding is the same in
-// every locale. No such entry gives an empty value.
+// Whether entry's text before its first '=' equals key regardless of letter
+// case, folded the same in every locale. An entry without '=' has no key.
+bool TextListEntryHasKey(QStringView entry, QStringView key);
+
+// The value of the first entry, in list order, that has key (as
+// TextListEntryHasKey tells): everything after its first '=', untrimmed. No
+// such entry gives an empty value.
 QString LookupTextListValue(const QStringList &list, QStringView key);

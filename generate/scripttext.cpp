@@ -172,7 +172,11 @@ QString ScriptIdentifier(const QString &name)
             cp = QChar::surrogateToUcs4(resolved.at(i), resolved.at(i + 1));
             ++i;
         }
-        if (IsCp1251Encodable(cp) && !QChar::isSurrogate(cp)) {
+        // A control character stays on its line as an escape: a line feed
+        // or carriage return, typed or given as "&#10;", would end the
+        // statement in the middle of the name.
+        const bool control = cp < 0x20 || cp == 0x7F;
+        if (IsCp1251Encodable(cp) && !QChar::isSurrogate(cp) && !control) {
             result += QChar(char16_t(cp));
         } else if (cp < 0x10000) {
             result += u"\\u"_s + QString::number(uint(cp), 16).rightJustified(4, u'0');

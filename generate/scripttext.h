@@ -24,12 +24,13 @@ void AppendAttributeInScriptString(QByteArray &out, QStringView value);
 
 // Where the menu's name is part of script code (a variable or function name,
 // the element's global name): as typed, except that a character the file's
-// code page cannot hold is written as a \u escape, which the script reads as
-// that character. (The file's character reference would be a syntax error in
-// code.) A numeric character reference in the name stands for its character
-// (see ResolveNumericReferences): a name typed as "Menü" is saved in the menu
-// file as "Men&#252;", and the attributes that hold it show "Menü" in the
-// page, so the code names "Menü" too, whichever of the two it is given.
+// code page cannot hold, or a control character, is written as a \u escape,
+// which the script reads as that character and which keeps the code on its
+// line. (The file's character reference would be a syntax error in code.)
+// A numeric character reference in the name stands for its character (see
+// ResolveNumericReferences): a name typed as "Menü" is saved in the menu file
+// as "Men&#252;", and the attributes that hold it show "Menü" in the page,
+// so the code names "Menü" too, whichever of the two it is given.
 QString ScriptIdentifier(const QString &name);
 
 // text with every well-formed numeric character reference replaced by its

@@ -115,6 +115,9 @@ void TestClassicName::references_data()
     QTest::newRow("a surrogate") << u"&#55296;&#xDFFF;"_s << u"&#55296;&#xDFFF;"_s;
     QTest::newRow("NUL") << u"&#0;"_s << u"&#0;"_s;
     QTest::newRow("an ampersand before a reference") << u"&&#65;"_s << u"&A"_s;
+    QTest::newRow("a line break, as a reference") << u"a&#10;b&#x0D;c"_s << u"a\\u000ab\\u000dc"_s;
+    QTest::newRow("control characters as typed")
+        << u"a\tb\rc\x7f"_s << u"a\\u0009b\\u000dc\\u007f"_s;
     QTest::newRow("references one after another") << u"&#65;&#66;"_s << u"AB"_s;
 }
 

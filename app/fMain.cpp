@@ -251,6 +251,9 @@ void TMain::mnuFileClick()
 void TMain::changeEvent(QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::FontChange:
+        UseInstalledDesignFont(this);
+        break;
     case QEvent::ActivationChange:
         // Back from another program, which may have written the file.
         if (isActiveWindow())

@@ -87,7 +87,12 @@ TMain::TMain(Dialogs *dialogs, QWidget *parent)
     FormCreate();
 }
 
-TMain::~TMain() = default;
+// The undo history clears itself as it goes, after the window is no longer
+// one.
+TMain::~TMain()
+{
+    disconnect(Undo, nullptr, this, nullptr);
+}
 
 // The designed form, the element list's model, the window's fixed size and
 // place, and the five file dialogs.

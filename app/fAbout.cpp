@@ -4,6 +4,7 @@
 
 #include "designfont.h"
 #include "dialogs.h"
+#include "filereasons.h"
 
 #include "generate/banner.h"
 #include "shell/shelllaunch.h"
@@ -59,8 +60,9 @@ TAbout::~TAbout() = default;
 
 void TAbout::l_WebSiteClick()
 {
-    OpenWebResource(Form->l_WebSite->text(), WebResourceLoadFailed.toString(), this,
-                    [this](const QString &text) { Modals->ShowError(this, text); });
+    const QString address = Form->l_WebSite->text();
+    OpenWebResource(address, this,
+                    [this, address] { Modals->ShowError(this, WebLaunchFailureText(address)); });
 }
 
 void TAbout::btn_CloseClick()

@@ -4,7 +4,10 @@
 set -euo pipefail
 
 # librsvg2-bin: rsvg-convert renders the icon (packaging/icons/tessarin.svg).
-TESSARIN_BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev librsvg2-bin)
+# qt6-tools-dev (CMake's Qt6LinguistTools) and qt6-l10n-tools (lupdate,
+# lrelease): the window's English translation (app/translations).
+TESSARIN_BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools
+  libgl-dev librsvg2-bin)
 # acl, attr: setfacl and setfattr give the files that a save must keep an ACL
 # entry and an extended attribute (tests/common/faultfixtures.h).
 TESSARIN_TEST_PACKAGES=(xvfb xauth qt6-translations-l10n acl attr)

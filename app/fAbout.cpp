@@ -5,6 +5,7 @@
 #include "designfont.h"
 #include "dialogs.h"
 #include "filereasons.h"
+#include "linkcolour.h"
 
 #include "generate/banner.h"
 #include "shell/shelllaunch.h"
@@ -52,11 +53,33 @@ TAbout::TAbout(Dialogs *dialogs, QWidget *parent)
     Form->l_WebSite->setText(WebSiteAddress());
     Form->l_WebSite->adjustSize();
     Form->l_WebSite->installEventFilter(this);
+    ShowWebSiteReadably();
 
     connect(Form->btn_Close, &QPushButton::clicked, this, &TAbout::btn_CloseClick);
 }
 
 TAbout::~TAbout() = default;
+
+// The address is drawn in navy, as designed, where navy is readable on the
+// window; a dark theme gets its own link colour instead. Followed again
+// whenever the window's palette changes.
+void TAbout::ShowWebSiteReadably()
+{
+    static const QColor Navy(0, 0, 128);
+    QPalette palette = Form->l_WebSite->palette();
+    const QColor colour = ReadableLinkColour(Navy, this->palette());
+    if (palette.color(QPalette::WindowText) == colour)
+        return;
+    palette.setColor(QPalette::WindowText, colour);
+    Form->l_WebSite->setPalette(palette);
+}
+
+void TAbout::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        ShowWebSiteReadably();
+    QDialog::changeEvent(event);
+}
 
 void TAbout::l_WebSiteClick()
 {

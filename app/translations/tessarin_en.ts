@@ -158,7 +158,7 @@ tessarin-cli writes the web files from a build script.</translation>
     </message>
     <message>
         <source>Имя меню (NAME, ID):</source>
-        <translation>Menu name (NAME, ID):</translation>
+        <translation>Name (NAME, ID):</translation>
     </message>
     <message>
         <source>Положение LEFT:</source>

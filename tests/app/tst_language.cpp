@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QStyle>
 
 using namespace Qt::StringLiterals;
 
@@ -55,7 +56,7 @@ private slots:
     void whenEnglish();
     void textsOfEachKind_data();
     void textsOfEachKind();
-    void englishWindowHasNoRussianLeft();
+    void englishWindowShowsEveryTextWhole();
     void russianDesktop();
 };
 
@@ -143,8 +144,9 @@ void TestLanguage::textsOfEachKind()
 }
 
 // Every caption, title, tip and accessible name the two windows show is
-// translated: a text left out of the translation would stay Russian.
-void TestLanguage::englishWindowHasNoRussianLeft()
+// translated (a text left out of the translation would stay Russian), and
+// shown whole.
+void TestLanguage::englishWindowShowsEveryTextWhole()
 {
     QVERIFY(InstallTranslations(QLocale(u"en_US"_s)));
     Window w;
@@ -159,7 +161,24 @@ void TestLanguage::englishWindowHasNoRussianLeft()
         }
     }
     QVERIFY2(russian.isEmpty(), qPrintable(russian.join(u", "_s)));
-    QCOMPARE(ProgramTexts(w.main.get()).contains(u"Caption:"_s), true);
+    QVERIFY(ProgramTexts(w.main.get()).contains(u"Caption:"_s));
+
+    // The English labels and buttons fit their designed sizes as the
+    // Russian do.
+    QStringList cut;
+    for (const QLabel *label : w.main->findChildren<QLabel *>()) {
+        if (label->fontMetrics().horizontalAdvance(label->text()) > label->contentsRect().width())
+            cut << label->text();
+    }
+    for (const QPushButton *button : w.main->findChildren<QPushButton *>()) {
+        const QStyle *style = button->style();
+        const int room = button->width()
+            - 2 * style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button)
+            - 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+        if (button->fontMetrics().horizontalAdvance(button->text()) > room)
+            cut << button->text();
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u", "_s)));
 }
 
 void TestLanguage::russianDesktop()

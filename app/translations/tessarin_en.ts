@@ -41,8 +41,8 @@
     </message>
     <message>
         <source>Строит всплывающее меню навигации веб-сайта: правьте элементы меню,
-храните меню в файле hmu и записывайте его веб-файлы (%1).
-tessarin-cli записывает веб-файлы из сценария сборки.</source>
+храните меню в файле hmu и пишите его веб-файлы (%1).
+tessarin-cli пишет веб-файлы из сценария сборки.</source>
         <translation>Builds the pop-up navigation menu of a web site: edit a menu&apos;s elements,
 keep it in an hmu file and write its web files (%1).
 tessarin-cli writes the web files from a build script.</translation>

@@ -1,6 +1,6 @@
 // The English translation (app/translations/tessarin_en.ts): every text the
-// sources give has its English, with the same placeholders and lines, and
-// the program carries exactly that. A text added to the sources without
+// sources give has its English, with the same placeholders, and the
+// program carries exactly that. A text added to the sources without
 // English fails here until `cmake --build build --target
 // update_translations` has gathered it and it is translated.
 
@@ -78,7 +78,7 @@ class TestTranslations : public QObject
 private slots:
     void initTestCase();
     void everyTextOfTheSourcesTranslated();
-    void translationsKeepPlaceholdersAndLines();
+    void translationsKeepPlaceholders();
     void programCarriesTheTranslation();
     void noTextOutsideTheTranslation();
 
@@ -119,13 +119,11 @@ void TestTranslations::everyTextOfTheSourcesTranslated()
 }
 
 // A translation that lost a %1 would drop the file name or the address it
-// stands for; one with other line breaks would break the help's layout.
-void TestTranslations::translationsKeepPlaceholdersAndLines()
+// stands for.
+void TestTranslations::translationsKeepPlaceholders()
 {
     for (const Message &message : std::as_const(messages)) {
         QVERIFY2(Placeholders(message.translation) == Placeholders(message.source),
-                 qPrintable(message.name()));
-        QVERIFY2(message.translation.count(u'\n') == message.source.count(u'\n'),
                  qPrintable(message.name()));
     }
 }

@@ -102,7 +102,9 @@ export async function launchChromium() {
 
 // One browser of the engine for the suite process, shared by its tests:
 // newPage(options) opens a page of the size, colour scheme, forced colours,
-// touch screen and scripting asked for (see Page for what a page does).
+// touch screen and scripting asked for (see Page for what a page does), and
+// deviceScaleFactor device pixels to a CSS pixel for sharper pictures
+// (Chromium and Firefox; WebKit's stay at 1).
 export async function launchBrowser(name = engine) {
   requireTools(name);
   let browser;
@@ -119,9 +121,9 @@ export async function launchBrowser(name = engine) {
   return {
     engine: name,
     async newPage({ width = 1024, height = 768, colorScheme = 'light', forcedColors = 'none',
-      hasTouch = false, javaScriptEnabled = true } = {}) {
+      hasTouch = false, javaScriptEnabled = true, deviceScaleFactor = 1 } = {}) {
       const options = { width, height, colorScheme, forcedColors, hasTouch: !!hasTouch,
-        javaScriptEnabled: !!javaScriptEnabled };
+        javaScriptEnabled: !!javaScriptEnabled, deviceScaleFactor };
       for (const [option, ability] of [[colorScheme === 'dark', 'darkScheme'],
         [forcedColors === 'active', 'forcedColors'], [!javaScriptEnabled, 'noScript']]) {
         if (option && !ENGINES[name][ability])

@@ -584,7 +584,7 @@ test('menus named top, status, main-menu and "Меню 2" live side by side', as
 // ---------------------------------------------------------------------------
 // d. A phone.
 
-const PHONE = { width: 320, height: 568, hasTouch: true };
+const PHONE = { width: 320, height: 568, hasTouch: true, deviceScaleFactor: 2 };
 
 function assertInViewport(state, message) {
   assert.ok(state.box.x >= 0 && state.box.y >= 0 && state.box.right <= 320 && state.box.bottom <= 568,

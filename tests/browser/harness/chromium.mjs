@@ -23,10 +23,9 @@ export function listenForErrors(page) {
 export async function launchChromiumEngine(launchChromium, asFunction) {
   const browser = await launchChromium();
   return {
-    async open({ width, height, colorScheme, forcedColors, hasTouch, javaScriptEnabled }) {
-      const context = await browser.newContext({
-        viewport: { width, height }, colorScheme, forcedColors, hasTouch, javaScriptEnabled,
-      });
+    async open({ width, height, ...options }) {
+      // colorScheme, forcedColors, hasTouch, javaScriptEnabled, deviceScaleFactor
+      const context = await browser.newContext({ viewport: { width, height }, ...options });
       context.setDefaultTimeout(10000);
       await context.addInitScript({ content: collectorSource() });
       const page = await context.newPage();

@@ -74,7 +74,10 @@ export async function launchFirefoxEngine(puppeteer, executablePath, asFunction)
       const context = await browser.createBrowserContext();
       const page = await context.newPage();
       page.setDefaultTimeout(10000);
-      await page.setViewport({ width: options.width, height: options.height, hasTouch: options.hasTouch });
+      const viewport = ({ width, height }) => page.setViewport({
+        width, height, hasTouch: options.hasTouch, deviceScaleFactor: options.deviceScaleFactor,
+      });
+      await viewport(options);
       // BiDi's log events carry script and console errors, not failed loads.
       await page.evaluateOnNewDocument(collectorSource({ loadFailures: true }));
       const errors = [];
@@ -102,8 +105,7 @@ export async function launchFirefoxEngine(puppeteer, executablePath, asFunction)
         move: (x, y) => page.mouse.move(x, y),
         wheel: (deltaX, deltaY) => page.mouse.wheel({ deltaX, deltaY }),
         tap: (x, y) => page.touchscreen.tap(x, y),
-        setViewportSize: ({ width, height }) =>
-          page.setViewport({ width, height, hasTouch: options.hasTouch }),
+        setViewportSize: viewport,
         screenshot: (path) => page.screenshot({ path }),
         url: async () => page.url(),
         driverErrors: () => [...errors],

@@ -34,6 +34,7 @@ const QUIET = {
   'network.predictor.enabled': false,
   'network.prefetch-next': false,
   'network.trr.mode': 5,
+  'services.settings.server': 'data:,#remote-settings-dummy/v1',
   'toolkit.telemetry.enabled': false,
   'toolkit.telemetry.server': '',
 };
@@ -61,6 +62,7 @@ export async function launchFirefoxEngine(puppeteer, executablePath, asFunction)
       instances.set(variant, puppeteer.launch({
         browser: 'firefox', executablePath, headless: true,
         extraPrefsFirefox: { ...QUIET, ...prefs },
+        env: { ...process.env, MOZ_REMOTE_SETTINGS_DEVTOOLS: '1' },
       }));
     }
     return instances.get(variant);

@@ -39,6 +39,12 @@ const QUIET = {
   'toolkit.telemetry.server': '',
 };
 
+// Scrolling by keys and wheel jumps rather than glides, so that a page is
+// still when the next step looks at it, as in the other engines here.
+const STEADY = {
+  'general.smoothScroll': false,
+};
+
 // The preferences that give a page what newPage's options ask for.
 function variantPrefs({ colorScheme, forcedColors, hasTouch, javaScriptEnabled }) {
   return {
@@ -61,7 +67,7 @@ export async function launchFirefoxEngine(puppeteer, executablePath, asFunction)
     if (!instances.has(variant)) {
       instances.set(variant, puppeteer.launch({
         browser: 'firefox', executablePath, headless: true,
-        extraPrefsFirefox: { ...QUIET, ...prefs },
+        extraPrefsFirefox: { ...QUIET, ...STEADY, ...prefs },
         env: { ...process.env, MOZ_REMOTE_SETTINGS_DEVTOOLS: '1' },
       }));
     }

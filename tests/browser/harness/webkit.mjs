@@ -58,6 +58,10 @@ export function findMiniBrowser() {
   return found || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 }
 
+// Scrolling by keys and wheel jumps rather than glides, so that a page is
+// still when the next step looks at it, as in the other engines here.
+const STEADY = ['--enable-smooth-scrolling=false'];
+
 // WebDriver's codes for the named keys the suites press.
 const WEBDRIVER_KEYS = {
   Backspace: '\uE003', Tab: '\uE004', Enter: '\uE007', Shift: '\uE008', Control: '\uE009',
@@ -214,7 +218,9 @@ export async function launchWebKitEngine(selenium, { driverPath, miniBrowserPath
     try {
       driver = await new Builder().usingServer(server.url).withCapabilities({
         browserName: 'MiniBrowser',
-        'webkitgtk:browserOptions': { binary: miniBrowserPath, args: ['--automation', ...args] },
+        'webkitgtk:browserOptions': {
+          binary: miniBrowserPath, args: ['--automation', ...STEADY, ...args],
+        },
       }).build();
       if (xvfb)
         execFileSync('xdotool', ['mousemove', '1', '1'], { env: { ...process.env, DISPLAY: display } });

@@ -46,13 +46,14 @@ before(async () => {
     // Keys, clicks, wheel and taps, logged by the page.
     'input/index.html': page('<link rel="stylesheet" href="input.css"><script src="log.js" defer></script>',
       '<button id="first">first</button><button id="second">second</button>'
+      + '<span id="host"><template shadowrootmode="open"><button id="inner">inner</button></template></span>'
       + '<button id="under">under</button><div id="cover"></div><div id="tall"></div>'),
     'input/input.css': 'body { margin: 0; }\n#cover { position: fixed; left: 0; top: 100px; width: 200px;'
       + ' height: 40px; background: red; }\n#under { position: absolute; left: 10px; top: 110px; }\n'
       + '#tall { height: 3000px; }\n',
     'input/log.js': `window.log = [];
 document.addEventListener('keydown', (e) => log.push(e.key + (e.shiftKey && e.key !== 'Shift' ? '+Shift' : '')));
-document.addEventListener('pointerdown', (e) => log.push(\`\${e.pointerType} on \${e.target.id}\`));
+document.addEventListener('pointerdown', (e) => log.push(\`\${e.pointerType} on \${e.composedPath()[0].id}\`));
 addEventListener('resize', () => log.push(\`resized to \${innerWidth}\`));
 `,
   });
@@ -144,7 +145,8 @@ test('keys, clicks and the wheel reach the page as a visitor\'s', async (t) => {
     });
 
     await p.click('#second');
-    assert.deepEqual(await log(), ['mouse on second']);
+    await p.click('#inner'); // in an open shadow root
+    assert.deepEqual(await log(), ['mouse on second', 'mouse on inner']);
     await assert.rejects(p.click('#under', { timeout: 300 }), /div#cover covers it/);
 
     await p.mouse.move(500, 400);

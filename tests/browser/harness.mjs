@@ -21,11 +21,11 @@ import { existsSync, readFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:http';
 import path from 'node:path';
 
-import { chromiumCan, launchChromiumEngine, listenForErrors } from './harness/chromium.mjs';
+import { chromiumCan, launchChromiumEngine } from './harness/chromium.mjs';
 import { collectorSource } from './harness/collector.mjs';
 import { firefoxCan, launchFirefoxEngine } from './harness/firefox.mjs';
-import { asFunction } from './harness/inpage.mjs';
 import { Page } from './harness/page.mjs';
+import { listenForErrors } from './harness/pagedriver.mjs';
 import { findMiniBrowser, launchWebKitEngine, webkitCan, webkitCannot } from './harness/webkit.mjs';
 
 export const cli = process.env.TESSARIN_CLI;
@@ -109,10 +109,10 @@ export async function launchBrowser(name = engine) {
   requireTools(name);
   let browser;
   if (name === 'chromium') {
-    browser = await launchChromiumEngine(launchChromium, asFunction);
+    browser = await launchChromiumEngine(launchChromium);
   } else if (name === 'firefox') {
     const puppeteer = (await importModule('puppeteer-core')).default;
-    browser = await launchFirefoxEngine(puppeteer, firefoxPath, asFunction);
+    browser = await launchFirefoxEngine(puppeteer, firefoxPath);
   } else {
     const selenium = await importModule('selenium-webdriver');
     browser = await launchWebKitEngine(selenium, { driverPath: webkitDriverPath, miniBrowserPath });

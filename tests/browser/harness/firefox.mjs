@@ -7,6 +7,7 @@
 
 import { collectorSource } from './collector.mjs';
 import { parseKey } from './keys.mjs';
+import { sharedDriver } from './pagedriver.mjs';
 
 export const firefoxCan = {
   shiftTab: true, tap: true, coarsePointer: true, darkScheme: true, forcedColors: true,
@@ -60,7 +61,7 @@ function variantPrefs({ colorScheme, forcedColors, hasTouch, javaScriptEnabled }
   };
 }
 
-export async function launchFirefoxEngine(puppeteer, executablePath, asFunction) {
+export async function launchFirefoxEngine(puppeteer, executablePath) {
   const instances = new Map(); // variant preferences (JSON) -> Promise<Browser>
   const instance = (prefs) => {
     const variant = JSON.stringify(prefs);
@@ -88,19 +89,8 @@ export async function launchFirefoxEngine(puppeteer, executablePath, asFunction)
       await viewport(options);
       // BiDi's log events carry script and console errors, not failed loads.
       await page.evaluateOnNewDocument(collectorSource({ loadFailures: true }));
-      const errors = [];
-      page.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
-      page.on('console', (message) => {
-        if (message.type() === 'error')
-          errors.push(`console error: ${message.text()}`);
-      });
       return {
-        async goto(url) {
-          errors.length = 0;
-          await page.goto(url);
-        },
-        call: (source, arg) => page.evaluate(asFunction(source), arg),
-        run: (source) => page.evaluate(source).then(() => undefined),
+        ...sharedDriver(page),
         async press(name) {
           const { modifiers, key } = parseKey(name);
           for (const modifier of modifiers)
@@ -109,14 +99,8 @@ export async function launchFirefoxEngine(puppeteer, executablePath, asFunction)
           for (const modifier of modifiers.reverse())
             await page.keyboard.up(modifier);
         },
-        click: (x, y) => page.mouse.click(x, y),
-        move: (x, y) => page.mouse.move(x, y),
         wheel: (deltaX, deltaY) => page.mouse.wheel({ deltaX, deltaY }),
-        tap: (x, y) => page.touchscreen.tap(x, y),
         setViewportSize: viewport,
-        screenshot: (path) => page.screenshot({ path }),
-        url: async () => page.url(),
-        driverErrors: () => [...errors],
         close: () => context.close(),
       };
     },

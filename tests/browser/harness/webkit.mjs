@@ -258,7 +258,12 @@ export async function launchWebKitEngine(selenium, { driverPath, miniBrowserPath
         throw new Error('WebKit shows one page at a time: close the other page first');
       s.busy = true;
       const page = new WebKitPage(s, Command, Name);
-      await page.setViewportSize({ width: options.width, height: options.height });
+      try {
+        await page.setViewportSize({ width: options.width, height: options.height });
+      } catch (error) {
+        s.busy = false;
+        throw error;
+      }
       return page;
     },
     async close() {

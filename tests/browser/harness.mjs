@@ -15,6 +15,8 @@
 //
 // What an engine's driver cannot do is in `can`; a step that needs it runs
 // as a subtest skipped there: t.test('Shift+Tab', { skip: unsupported('shiftTab') }, ...).
+// (Not t.skip() halfway through a test: node:test then counts a later
+// failure of that test as a skip.)
 
 import assert from 'node:assert/strict';
 import { existsSync, readFileSync, rmSync } from 'node:fs';

@@ -15,9 +15,12 @@ TESSARIN_TEST_PACKAGES=(xvfb xauth qt6-translations-l10n acl attr)
 # and man-db and groff-base to format the manual pages.
 TESSARIN_PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils shared-mime-info libxml2-utils lintian
   man-db groff-base)
-# The browser tests (tests/browser): Debian's Chromium and a font with
-# Cyrillic letters. Node.js and npm come through tessarin_install_node.
-TESSARIN_BROWSER_TEST_PACKAGES=(chromium fonts-dejavu-core)
+# The browser tests (tests/browser): Debian's Chromium, Firefox ESR and
+# WebKitGTK (webkit2gtk-driver brings WebKitWebDriver and, through
+# libwebkit2gtk-4.1-0, MiniBrowser), the X server WebKit runs on with xdotool
+# to give its window the focus, and a font with Cyrillic letters. Node.js and
+# npm come through tessarin_install_node.
+TESSARIN_BROWSER_TEST_PACKAGES=(chromium firefox-esr webkit2gtk-driver xvfb xdotool fonts-dejavu-core)
 # tools/make-screenshots: the program under Xvfb with a window manager,
 # driven with xdotool and taken with ImageMagick's import.
 TESSARIN_SCREENSHOT_PACKAGES=(xvfb xauth x11-utils imagemagick xdotool openbox fonts-dejavu-extra
@@ -56,14 +59,16 @@ tessarin_install_node() {
   fi
 }
 
-# playwright-core into tests/browser/node_modules, exactly as the lock file
-# says, unless that lock file was installed already (so runs after the first
-# need no network). It drives Debian's Chromium; no browser is downloaded.
+# playwright-core, puppeteer-core, selenium-webdriver and axe-core into
+# tests/browser/node_modules, exactly as the lock file says, unless that lock
+# file was installed already (so runs after the first need no network). They
+# drive Debian's browsers; no browser or driver is downloaded.
 tessarin_install_browser_modules() {
   local dir=tests/browser
   local installed="$dir/node_modules/.package-lock.json"
   if [ ! -f "$installed" ] || [ "$dir/package-lock.json" -nt "$installed" ]; then
-    (cd "$dir" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
+    (cd "$dir" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 PUPPETEER_SKIP_DOWNLOAD=1 \
+      npm ci --no-audit --no-fund)
   fi
 }
 

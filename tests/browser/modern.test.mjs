@@ -301,11 +301,13 @@ function menuState(page, name) {
       .filter((o) => o.dataset.tessarinOpens === id);
     return {
       count: [...document.querySelectorAll('[id]')].filter((e) => e.id === id).length,
-      hidden: menu.hidden,
+      hidden: !menu.matches(':popover-open'),
       display: getComputedStyle(menu).display,
       box: rect(menu),
       openers: openers.map((o) => ({
-        expanded: o.getAttribute('aria-expanded'), controls: o.getAttribute('aria-controls'), box: rect(o),
+        expanded: o.getAttribute('aria-expanded'), box: rect(o),
+        // The name of the menu whose element holds what aria-controls points at.
+        controls: document.getElementById(o.getAttribute('aria-controls'))?.closest('.tessarin-menu')?.id,
       })),
       captions: [...menu.querySelectorAll('a')].map((a) => a.textContent),
     };

@@ -322,9 +322,10 @@ body { margin: 0; font: 16px/1.5 sans-serif; background: Canvas; color: CanvasTe
 header { position: sticky; top: 0; z-index: 1020; display: flex; gap: 16px; align-items: center; height: 56px; padding: 0 16px; background: #1d2b3a; color: #fff; }
 header h1 { font-size: 20px; margin: 0; }
 header button { font: inherit; padding: 6px 14px; }
-main { padding: 16px; height: 2000px; }`,
+main { padding: 0 16px; max-width: 40em; }`,
     body: ['<header><h1>Сайт</h1><button type="button" id="opener" data-tessarin-opens="Menu1">Меню</button></header>',
-      '<main><p>Текст страницы под липкой шапкой.</p></main>'],
+      '<main>', ...Array.from({ length: 12 }, (_, i) => `<h2>Раздел ${i + 1}</h2><p>${'Текст страницы под липкой шапкой. '.repeat(6)}</p>`),
+      '</main>'],
   });
   writePage(at('theme'), 'rtl.html', {
     head: includes('Menu1'), lang: 'ar', dir: 'rtl',

@@ -439,6 +439,14 @@ function hitAt(page, [x, y]) {
   }, [x, y]);
 }
 
+// A point well inside a link of menu().links, and a real click there that
+// follows the link to the page ending in path.
+const spot = (link) => [link.box.x + 5, link.box.y + link.box.height / 2];
+async function follow(page, link, ending) {
+  await page.mouse.click(...spot(link));
+  await page.waitForFunction((end) => location.pathname.endsWith(end), ending);
+}
+
 const overlaps = (a, b) => a.x < b.right && b.x < a.right && a.y < b.bottom && b.y < a.bottom;
 
 function assertInViewport(state, message) {
@@ -530,7 +538,7 @@ test('drawn above a sticky header at z-index 1020 and a widget at 2000, unclippe
     const state = await menu(page, 'Menu1');
     assert.equal(state.open, true, why);
     for (const link of state.links)
-      assert.equal(await hitAt(page, [link.box.x + 5, link.box.y + link.box.height / 2]), link.text, `${link.text}, ${why}`);
+      assert.equal(await hitAt(page, spot(link)), link.text, `${link.text}, ${why}`);
     return state;
   };
   await withPage({}, async (page) => {
@@ -549,8 +557,7 @@ test('drawn above a sticky header at z-index 1020 and a widget at 2000, unclippe
     const state = await onTop(page, 'over the sticky header');
     assert.ok(state.links[0].box.y < 56, `the first link is where the header is: ${state.links[0].box.y}`);
     // A real click on a link follows it.
-    await page.mouse.click(state.links[2].box.x + 5, state.links[2].box.y + state.links[2].box.height / 2);
-    await page.waitForFunction(() => location.pathname.endsWith('/page2.html'));
+    await follow(page, state.links[2], '/page2.html');
   });
 });
 
@@ -593,8 +600,7 @@ test('a long menu from a fixed header at 640×360 scrolls, every link in reach, 
       return box.scrollTop + box.clientHeight >= box.scrollHeight - 1;
     });
     const { links } = await menu(page, 'Long');
-    await page.mouse.click(links[19].box.x + 5, links[19].box.y + links[19].box.height / 2);
-    await page.waitForFunction(() => location.pathname.endsWith('/page20.html'));
+    await follow(page, links[19], '/page20.html');
   });
 });
 
@@ -611,7 +617,7 @@ test('an opener in a modal dialog opens the menu above the backdrop, usable; clo
     assert.equal(state.open, true);
     assert.equal(state.active, 'link:Главная', 'focus on the first link');
     for (const link of state.links)
-      assert.equal(await hitAt(page, [link.box.x + 5, link.box.y + link.box.height / 2]), link.text, 'above the backdrop');
+      assert.equal(await hitAt(page, spot(link)), link.text, 'above the backdrop');
     await page.keyboard.press('ArrowDown');
     assert.equal((await menu(page, 'Menu1')).active, 'link:Раздел 1');
 
@@ -621,7 +627,11 @@ test('an opener in a modal dialog opens the menu above the backdrop, usable; clo
     assert.equal(state.active, 'opener', 'focus back on the opener');
     assert.equal(await page.evaluate(() => document.getElementById('dialog').open), true, 'the dialog stays open');
 
-    // A click in the dialog outside the menu closes it, focus stays inside.
+    // A script moving the focus closes it, and so does a click in the
+    // dialog outside the menu; the focus stays inside.
+    await click(page, '#opener');
+    await page.evaluate(() => document.getElementById('ok').focus());
+    assert.equal((await menu(page, 'Menu1')).open, false, 'focus moved by a script');
     await click(page, '#opener');
     await click(page, '#ok');
     state = await menu(page, 'Menu1');
@@ -631,8 +641,7 @@ test('an opener in a modal dialog opens the menu above the backdrop, usable; clo
     // A pointer reaches the links.
     await click(page, '#opener');
     const { links } = await menu(page, 'Menu1');
-    await page.mouse.click(links[3].box.x + 5, links[3].box.y + links[3].box.height / 2);
-    await page.waitForFunction(() => location.pathname.endsWith('/page3.html'));
+    await follow(page, links[3], '/page3.html');
   });
 });
 
@@ -647,7 +656,7 @@ test('choosing an in-page link closes the menu, by pointer or keyboard', async (
       await click(page, '#opener');
       if (how === 'pointer') {
         const { links } = await menu(page, 'Here');
-        await page.mouse.click(links[1].box.x + 5, links[1].box.y + links[1].box.height / 2);
+        await page.mouse.click(...spot(links[1]));
       } else {
         await page.keyboard.press('ArrowDown');
         await page.keyboard.press('Enter');

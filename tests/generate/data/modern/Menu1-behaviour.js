@@ -4,7 +4,7 @@
   if (self.Tessarin?.toggle instanceof Function) return; // included again
 
   const doc = document, OPENER = '[data-tessarin-opens]', menus = new Map();
-  let ids = 0, clickClosed = [], html = { createHTML: (text) => text };
+  let ids = 0, clickClosed = [], html = { createHTML: (s) => s };
   try {
     html = trustedTypes.createPolicy('tessarin', html);
   } catch {}
@@ -95,7 +95,7 @@
     if (m && !clickClosed.includes(m)) isOpen(m) ? close(m) : open(m);
   }
 
-  // Events come in the capture phase, before page code can stop them.
+  // Listened to in the capture phase, before page code can stop events.
   const openerOn = (path) => path.find((node) => node.matches?.(OPENER));
 
   function onClick(e) {
@@ -180,6 +180,5 @@
   queued.forEach(register);
   if (doc.readyState === 'loading') doc.addEventListener('DOMContentLoaded', start);
   else start();
-  // Shadow roots of components defined meanwhile.
-  addEventListener('load', () => scan(doc));
+  addEventListener('load', start); // again, for components defined meanwhile
 })();

@@ -163,9 +163,9 @@ QByteArray ModernPreviewPageBytes(const MenuDocument &document, const QString &m
         + name
         + u"\">Показать меню</a></p>\n"
           u"</main>\n"
-          u"<footer>\n"
+          u"<footer id=\"tessarin-sitemap\">\n"
           u"<h2>Карта сайта</h2>\n"
-          u"<ul id=\"tessarin-sitemap\">\n"_s;
+          u"<ul>\n"_s;
     // Without scripts the opener is a link to this list of the menu's links,
     // written as the behaviour script writes the menu: the caption as HTML,
     // the link as an href attribute.

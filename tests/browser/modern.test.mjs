@@ -291,11 +291,13 @@ function menuState(page, name) {
       .filter((o) => o.dataset.tessarinOpens === id);
     return {
       count: [...document.querySelectorAll('[id]')].filter((e) => e.id === id).length,
-      hidden: menu.hidden,
+      hidden: !menu.matches(':popover-open'),
       display: getComputedStyle(menu).display,
       box: rect(menu),
       openers: openers.map((o) => ({
-        expanded: o.getAttribute('aria-expanded'), controls: o.getAttribute('aria-controls'), box: rect(o),
+        expanded: o.getAttribute('aria-expanded'), box: rect(o),
+        // The name of the menu whose element holds what aria-controls points at.
+        controls: document.getElementById(o.getAttribute('aria-controls'))?.closest('.tessarin-menu')?.id,
       })),
       captions: [...menu.querySelectorAll('a')].map((a) => a.textContent),
     };
@@ -463,13 +465,6 @@ test('contract page: arrow keys, Home and End move between links; Tab out closes
   });
 });
 
-// WebKit marks an element a script focuses (:focus-visible) only when the
-// element focused before was marked, whatever keys were pressed since: after
-// a click on the opener, the link the arrow keys move to is not marked. A
-// fault of the menu's style sheet in WebKit, not of its driver.
-const UNMARKED_IN_WEBKIT = engine === 'webkit'
-  && 'WebKit: after a click on the opener, the link focused by an arrow key is not marked';
-
 test('contract page: the classic look, marked under the pointer and on keyboard focus', async (t) => {
   await withPage(async (page) => {
     await openPage(page, `${baseUrl}/contract/index.html`);
@@ -501,10 +496,8 @@ test('contract page: the classic look, marked under the pointer and on keyboard 
     await page.waitForTimeout(500);
     assert.equal((await menuState(page, 'Menu1')).hidden, false);
     await page.keyboard.press('ArrowDown');
-    await t.test('focused from the keyboard', { todo: UNMARKED_IN_WEBKIT }, async () => {
-      assert.deepEqual(await linkLook(page, 'Menu1', 1), MARKED, 'focused from the keyboard');
-      assert.deepEqual(await linkLook(page, 'Menu1', 0), RESTING);
-    });
+    assert.deepEqual(await linkLook(page, 'Menu1', 1), MARKED, 'focused from the keyboard');
+    assert.deepEqual(await linkLook(page, 'Menu1', 0), RESTING);
   });
 });
 
@@ -516,9 +509,7 @@ test('contract page: axe finds no violation in the menu and its opener, closed o
     await page.mouse.move(600, 600);
     assert.deepEqual(await axeViolations(page, ['#opener', '#Menu1']), [], 'open');
     await page.keyboard.press('ArrowDown');
-    await t.test('a link marked', { todo: UNMARKED_IN_WEBKIT }, async () => {
-      assert.deepEqual(await linkLook(page, 'Menu1', 1), MARKED);
-    });
+    assert.deepEqual(await linkLook(page, 'Menu1', 1), MARKED, 'a link marked');
     assert.deepEqual(await axeViolations(page, ['#opener', '#Menu1']), [], 'open, a link marked');
   });
 });

@@ -448,6 +448,7 @@ test('site rules for nav, ul, li, a, button, header nav ul, .nav a and [popover]
     await click(page, '#opener');
     await page.mouse.move(900, 700);
     assert.deepEqual(await look(page, 'Menu1'), clean);
+    await page.keepScreenshot('realsite-site-css');
     const state = await menu(page, 'Menu1');
     const o = await opener(page, '#opener');
     assertNear(state.box.x, o.box.x + 10, 'left');
@@ -492,6 +493,7 @@ test('drawn above a sticky header at z-index 1020 and a widget at 2000, unclippe
     await page.evaluate(() => scrollTo(0, 110));
     await page.waitForFunction((y) => document.querySelector('.tessarin-menu').getBoundingClientRect().y < y - 100, before);
     const state = await onTop(page, 'over the sticky header');
+    await page.keepScreenshot('realsite-stacking');
     assert.ok(state.links[0].box.y < 56, `the first link is where the header is: ${state.links[0].box.y}`);
     // A real click on a link follows it.
     await follow(page, state.links[2], '/page2.html');
@@ -530,6 +532,7 @@ test('a long menu from a fixed header at 640×360 scrolls, every link in reach, 
     // the last link.
     await click(page, '#opener');
     const state = await menu(page, 'Long');
+    await page.keepScreenshot('realsite-long');
     await page.mouse.move(state.box.x + 20, state.box.y + 20);
     for (let i = 0; i < 10; ++i) await page.mouse.wheel(0, 200);
     await page.waitForFunction(() => {
@@ -557,6 +560,7 @@ test('an opener in a modal dialog opens the menu above the backdrop, usable; clo
       assert.equal(await hitAt(page, spot(link)), link.text, 'above the backdrop');
     await page.keyboard.press('ArrowDown');
     assert.equal((await menu(page, 'Menu1')).active, 'link:Раздел 1');
+    await page.keepScreenshot('realsite-dialog');
 
     await page.keyboard.press('Escape');
     state = await menu(page, 'Menu1');
@@ -842,6 +846,7 @@ test('in a dark colour scheme the menu is dark, with contrast of at least 4.5:1'
     assert.ok(dark(resting.background), `a dark background: ${resting.background}`);
     for (const [what, c] of [['resting', resting], ['marked', marked]])
       assert.ok(contrast(c.color, c.background) >= 4.5, `${what}: ${c.color} on ${c.background}`);
+    await page.keepScreenshot('realsite-dark');
     if (process.env.TESSARIN_UPDATE_SCREENSHOT === '1') {
       mkdirSync(docsDir, { recursive: true });
       await page.screenshot({ path: path.join(docsDir, 'modern-dark.png') });
@@ -891,6 +896,7 @@ test('right to left: text to the right, LEFT counted from the opener\'s right ed
         return text.right > box.right - 10 ? 'right' : text.left < box.left + 10 ? 'left' : 'middle';
       });
       assert.equal(align, rtl ? 'right' : 'left', `${selector}: text aligned`);
+      if (selector === '#opener') await page.keepScreenshot('realsite-rtl');
       await page.keyboard.press('Escape');
     }
   });

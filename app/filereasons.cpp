@@ -35,6 +35,10 @@ QString ReasonText(const FileError &error, bool writing)
         return u"Это не файл меню"_s;
     case FileErrorKind::MenuFileTarget:
         return u"Веб-файл не может заменить файл меню"_s;
+    case FileErrorKind::SharedFolderLink:
+        return u"Символическая ссылка другого пользователя в общей папке"_s;
+    case FileErrorKind::Busy:
+        return u"Файл сейчас записывается другой программой; повторите позже"_s;
     case FileErrorKind::None:
     case FileErrorKind::Other:
         break;

@@ -118,3 +118,12 @@ bool LoadMenuFile(const QString &path, MenuDocument *document, FileError *error)
         return FailWith(error, MakeFileError(FileErrorKind::OutOfMemory));
     }
 }
+
+bool ReadsAsMenuFile(const QByteArray &bytes)
+{
+    if (bytes.size() > MenuFileSizeLimit)
+        return false;
+    bool binary = false;
+    const QStringList lines = TextListFromFileBytes(bytes, &binary);
+    return !RefusalOf(lines, binary).isError();
+}

@@ -291,10 +291,12 @@ inline QList<WriteFaultCase> WriteFaultCases()
     };
 }
 
-// The bytes every target that is a regular file holds before the write.
+// The bytes every target that is a regular file holds before the write: an
+// earlier run's script (a web file is never written over a file that holds a
+// menu).
 inline QByteArray OldBytes()
 {
-    return "NAME_ID=Old\r\nLEFT=1\r\nTOP=2\r\nKeep   {me.html}\r\n";
+    return "/* an earlier run */\r\nvar sOld = '<a href=\"me.html\">Keep</a>';\r\n";
 }
 
 // A file size limit a little above the old file and far below a new one.

@@ -73,9 +73,9 @@ void TestLinkCheck::localLinkTarget()
 {
     QFETCH(QString, link);
     QFETCH(QString, target);
-    const std::optional<QString> found = LocalLinkTarget(link, u"/M"_s, u"/R"_s);
-    QCOMPARE(found.value_or(QString()), target);
-    QCOMPARE(found.has_value(), !target.isEmpty());
+    const LinkTarget found = LocalLinkTarget(link, u"/M"_s, u"/R"_s);
+    QCOMPARE(found.path, target);
+    QCOMPARE(found.kind == LinkTarget::Local, !target.isEmpty());
 }
 
 // On disk: what exists, in any form, counts; a broken symbolic link does

@@ -719,8 +719,8 @@ FileError MakeBackup(const Place &place, int from, const ReplacedFile &old, QByt
     Temporary copy;
     if (const int failed = CreateTemporary(folder, place.name, &copy))
         return FileErrorFromErrno(failed, true);
+    AtStep(SaveStep::BackupBegun);
     int failed = CopyContent(from, copy.fd.get());
-    AtStep(SaveStep::BackupCopied);
     if (!failed) {
         (void)ApplyMetadata(copy.fd.get(), old); // its owner's, as far as may be
         if (::fsync(copy.fd.get()) != 0)

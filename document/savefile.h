@@ -144,7 +144,7 @@ FileIdentity FileIdentityOf(const QString &path);
 // alone.
 enum class SaveStep {
     NewFileReady,   // the new file complete and synced, not yet in the target's place
-    BackupCopied,   // in place: the old content copied, the copy not yet synced or named
+    BackupBegun,    // in place: the copy of the old content made, nothing copied into it yet
     InPlaceStarted, // in place: the file sized for the new bytes, which are not yet written
 };
 struct SaveFileTestHooks

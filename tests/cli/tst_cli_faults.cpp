@@ -319,10 +319,7 @@ void TestCliFaults::replacingKeepsMetadata()
 // there are written through.
 void TestCliFaults::sharedFolderLinks_data()
 {
-    QTest::addColumn<int>("index");
-    const QList<SharedLinkCase> cases = SharedLinkCases();
-    for (int i = 0; i < cases.size(); ++i)
-        QTest::newRow(cases.at(i).name) << i;
+    AddCaseRows(SharedLinkCases());
 }
 
 void TestCliFaults::sharedFolderLinks()
@@ -361,23 +358,15 @@ void TestCliFaults::sharedFolderLinks()
 // reaches is refused before anything is written.
 void TestCliFaults::linksWalkedAsTheKernelDoes_data()
 {
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QString>("reaches"); // the file the kernel reaches
-    QTest::addColumn<QString>("spared");  // the file the text reaches
-
-    QTest::newRow("to a script, where text leads to a menu file")
-        << u"site/sub/out.js"_s << 0 << u"real/harmless.js"_s << u"site/other.hmu"_s;
-    QTest::newRow("to a menu file, where text leads to a script")
-        << u"site/sub/menu.js"_s << 2 << u"real/menu.hmu"_s << u"site/harmless.js"_s;
+    AddCaseRows(LinkWalkCases());
 }
 
 void TestCliFaults::linksWalkedAsTheKernelDoes()
 {
-    QFETCH(QString, path);
-    QFETCH(int, exitCode);
-    QFETCH(QString, reaches);
-    QFETCH(QString, spared);
+    QFETCH(int, index);
+    const LinkWalkCase input = LinkWalkCases().at(index);
+    const QString reaches = QString::fromLatin1(input.reaches);
+    const QString spared = QString::fromLatin1(input.spared);
     QTemporaryDir elsewhere;
     const QString menu = elsewhere.filePath(u"menu.hmu"_s);
     QVERIFY(SaveMenuFile(menu, testsupport::ExampleMenu()));
@@ -387,12 +376,15 @@ void TestCliFaults::linksWalkedAsTheKernelDoes()
     const QByteArray reachedBefore = ReadFile(sandbox.path(reaches));
     const QByteArray sparedBefore = ReadFile(sandbox.path(spared));
 
-    const ProcessRun run = RunCli({u"generate"_s, menu, u"--markup"_s, path}, sandbox.path({}));
+    const ProcessRun run =
+        RunCli({u"generate"_s, menu, u"--markup"_s, QString::fromLatin1(input.path)},
+               sandbox.path({}));
 
     QVERIFY(run.finished);
-    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.exitCode, input.reachesAMenu ? 2 : 0);
     const QByteArray reached = ReadFile(sandbox.path(reaches));
-    QVERIFY(exitCode == 0 ? reached.contains("document.write(sMenu1);") : reached == reachedBefore);
+    QVERIFY(input.reachesAMenu ? reached == reachedBefore
+                               : reached.contains("document.write(sMenu1);"));
     QCOMPARE(ReadFile(sandbox.path(spared)), sparedBefore);
 }
 

@@ -1040,6 +1040,36 @@ inline QString MakeLinkWalk(const FaultSandbox &sandbox)
     return made ? QString() : u"cannot make the files and links"_s;
 }
 
+// Where a save through a link of MakeLinkWalk's lands, and what it spares.
+struct LinkWalkCase
+{
+    const char *name;
+    const char *path;
+    const char *reaches; // the file the kernel reaches
+    const char *spared;  // the file the link's text reaches as text
+    bool reachesAMenu;   // the kernel reaches a menu file
+};
+
+inline QList<LinkWalkCase> LinkWalkCases()
+{
+    return {
+        {"to a script, where text leads to a menu file", "site/sub/out.js", "real/harmless.js",
+         "site/other.hmu", false},
+        {"to a menu file, where text leads to a script", "site/sub/menu.js", "real/menu.hmu",
+         "site/harmless.js", true},
+    };
+}
+
+// One row for each case, named after it, with its index in the column
+// "index".
+template <typename Case>
+void AddCaseRows(const QList<Case> &cases)
+{
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < cases.size(); ++i)
+        QTest::newRow(cases.at(i).name) << i;
+}
+
 // ---- Another save at work ----------------------------------------------------
 
 // The lock a save writing a file in place holds, taken here as another save

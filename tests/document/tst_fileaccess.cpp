@@ -416,10 +416,7 @@ void TestFileAccess::userReplacesAnotherUsersFile()
 // kernel would follow there, are written through.
 void TestFileAccess::sharedFolderLinks_data()
 {
-    QTest::addColumn<int>("index");
-    const QList<SharedLinkCase> cases = SharedLinkCases();
-    for (int i = 0; i < cases.size(); ++i)
-        QTest::newRow(cases.at(i).name) << i;
+    AddCaseRows(SharedLinkCases());
 }
 
 void TestFileAccess::sharedFolderLinks()
@@ -446,33 +443,28 @@ void TestFileAccess::sharedFolderLinks()
 // where the path came from.
 void TestFileAccess::linksWalkedAsTheKernelDoes_data()
 {
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("reaches"); // the file written
-    QTest::addColumn<QString>("spared");  // where the link's text leads as text
-
-    QTest::newRow("to a script, where text leads to a menu file")
-        << u"site/sub/out.js"_s << u"real/harmless.js"_s << u"site/other.hmu"_s;
-    QTest::newRow("to a menu file, where text leads to a script")
-        << u"site/sub/menu.js"_s << u"real/menu.hmu"_s << u"site/harmless.js"_s;
+    AddCaseRows(LinkWalkCases());
 }
 
 void TestFileAccess::linksWalkedAsTheKernelDoes()
 {
-    QFETCH(QString, path);
-    QFETCH(QString, reaches);
-    QFETCH(QString, spared);
+    QFETCH(int, index);
+    const LinkWalkCase input = LinkWalkCases().at(index);
+    const QString reaches = QString::fromLatin1(input.reaches);
+    const QString spared = QString::fromLatin1(input.spared);
     FaultSandbox sandbox;
     QVERIFY(sandbox.isValid());
     MAKE_OR_SKIP(MakeLinkWalk(sandbox));
     const QByteArray sparedBytes = ReadFile(sandbox.path(spared));
     const QStringList tree = Tree(sandbox.path(QString()));
+    const QString path = sandbox.path(QString::fromLatin1(input.path));
 
     FileError error;
-    QVERIFY2(SaveFileBytes(sandbox.path(path), NewBytes(), &error), qPrintable(error.systemText));
+    QVERIFY2(SaveFileBytes(path, NewBytes(), &error), qPrintable(error.systemText));
 
     QCOMPARE(ReadFile(sandbox.path(reaches)), NewBytes());
     QCOMPARE(ReadFile(sandbox.path(spared)), sparedBytes);
-    QVERIFY(QFileInfo(sandbox.path(path)).isSymLink());
+    QVERIFY(QFileInfo(path).isSymLink());
     QCOMPARE(Tree(sandbox.path(QString())), tree);
 }
 

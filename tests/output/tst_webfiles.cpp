@@ -556,33 +556,29 @@ void TestWebFiles::menuFileTargets()
 // text reaches is never touched.
 void TestWebFiles::linksWalkedAsTheKernelDoes_data()
 {
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<bool>("refused");
-    QTest::addColumn<QString>("reaches"); // the file the kernel reaches
-    QTest::addColumn<QString>("spared");  // the file the text reaches
-
-    QTest::newRow("to a script, where text leads to a menu file")
-        << u"site/sub/out.js"_s << false << u"real/harmless.js"_s << u"site/other.hmu"_s;
-    QTest::newRow("to a menu file, where text leads to a script")
-        << u"site/sub/menu.js"_s << true << u"real/menu.hmu"_s << u"site/harmless.js"_s;
+#ifdef Q_OS_UNIX
+    faults::AddCaseRows(faults::LinkWalkCases());
+#endif
 }
 
 void TestWebFiles::linksWalkedAsTheKernelDoes()
 {
 #ifdef Q_OS_UNIX
-    QFETCH(QString, path);
-    QFETCH(bool, refused);
-    QFETCH(QString, reaches);
-    QFETCH(QString, spared);
+    QFETCH(int, index);
+    const faults::LinkWalkCase input = faults::LinkWalkCases().at(index);
+    const QString reaches = QString::fromLatin1(input.reaches);
+    const QString spared = QString::fromLatin1(input.spared);
+    const bool refused = input.reachesAMenu;
     faults::FaultSandbox sandbox;
     QVERIFY(sandbox.isValid());
     MAKE_OR_SKIP(faults::MakeLinkWalk(sandbox));
     const QByteArray reachedBefore = ReadFile(sandbox.path(reaches));
     const QByteArray sparedBefore = ReadFile(sandbox.path(spared));
+    const QString path = sandbox.path(QString::fromLatin1(input.path));
 
-    QCOMPARE(IsMenuFileTarget(sandbox.path(path), QString()), refused);
+    QCOMPARE(IsMenuFileTarget(path, QString()), refused);
     WebFileTargets plan;
-    plan.markup = WebFileTarget::file(sandbox.path(path));
+    plan.markup = WebFileTarget::file(path);
     QCOMPARE(FindTargetClash(QString(), plan).kind,
              refused ? TargetClash::OtherMenuFile : TargetClash::None);
     const WebFilesResult result = WriteWebFiles(Menu(), OutputProfile::Classic, plan);

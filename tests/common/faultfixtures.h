@@ -14,6 +14,7 @@
 
 #include "document/fileerror.h"
 #include "document/menufile.h"
+#include "document/textlist.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -662,6 +663,11 @@ inline QList<MenuContentCase> MenuContentCases()
         refused("NUL bytes only", QByteArray(4096, '\0')),
         refused("UTF-16 without a byte-order mark", WithMark("", QStringConverter::Utf16LE, text)),
         refused("over the size limit", header, MenuFileSizeLimit + 1, FileErrorKind::MenuTooLarge),
+        // Longer than the start a file is first told by.
+        read("a long menu", TextListBytes(MenuFileLines(testsupport::MenuOf(4000))),
+             testsupport::MenuOf(4000)),
+        refused("a long text without the keys in its first three lines",
+                QByteArray("Home   {index.html}\r\n").repeated(4000) + "NAME_ID=Late\r\n"),
     };
 }
 

@@ -749,6 +749,8 @@ void TestFileAccess::readsOrRefusesMenuContent()
     QCOMPARE(read, kind == FileErrorKind::None);
     QCOMPARE(error.systemText.isEmpty(), read);
     QCOMPARE(document, read ? input.expected : before);
+    // The test a web file's target is put to is the same.
+    QCOMPARE(ReadsAsMenuFile(ReadFile(path)), read);
     if (read) {
         // Saved again, it is Windows-1251 (a character the code page lacks
         // as a reference) and reads back as the same file.

@@ -619,12 +619,20 @@ bool NoUnnamedFiles(int error)
     return error == EOPNOTSUPP || error == ENOTSUP || error == EISDIR || error == EINVAL;
 }
 
+// Whether an unnamed file can be linked in: through /proc, or (without it) by
+// a process that may link a descriptor itself.
+bool CanLinkUnnamed()
+{
+    static const bool can = ::access("/proc/self/fd", X_OK) == 0 || ::geteuid() == 0;
+    return can;
+}
+
 // Starts a new file in folder beside target: unnamed, so that a kill leaves
 // nothing, where the file system has such files; else in a slot.
 int CreateTemporary(int folder, const QByteArray &target, Temporary *temporary)
 {
 #ifdef O_TMPFILE
-    if (!Hooks().namedTemporaries) {
+    if (!Hooks().namedTemporaries && CanLinkUnnamed()) {
         Fd fd(::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666));
         if (fd.valid()) {
             (void)::flock(fd.get(), LOCK_EX); // held on into the slot it is linked to

@@ -48,7 +48,7 @@ struct FileIdentity
 // of the path by the kernel itself, and a link in the file's place (and the
 // links it leads to) read in the folder that holds it, its text walked by
 // the kernel from there. The file the links lead to is replaced and the
-// links stay. A link in a sticky folder that everyone may write (a shared
+// links stay; a loop of links fails as the kernel fails it. A link in a sticky folder that everyone may write (a shared
 // upload folder, the system's temporary folder) is followed only when it
 // belongs to the saver or to the folder's owner, whatever the machine's
 // fs.protected_symlinks says; any other is refused as SharedFolderLink, and

@@ -270,6 +270,7 @@ enum class WriteFault {
     Folder,
     Fifo,
     Device,
+    LinkLoop,
     EmptyPath,
 };
 
@@ -295,6 +296,8 @@ inline QList<WriteFaultCase> WriteFaultCases()
         {"a folder", WriteFault::Folder, FileErrorKind::IsFolder},
         {"a FIFO", WriteFault::Fifo, FileErrorKind::NotRegularFile},
         {"a character device", WriteFault::Device, FileErrorKind::NotRegularFile},
+        // Fails as the system fails it (too many levels of links); the links stay.
+        {"a loop of symbolic links", WriteFault::LinkLoop, FileErrorKind::Other},
         {"an empty path", WriteFault::EmptyPath, FileErrorKind::NoFileName},
     };
 }
@@ -359,6 +362,12 @@ inline QString MakeWriteFault(FaultSandbox &sandbox, WriteFault fault, QString *
     case WriteFault::Device:
         *path = sandbox.path(u"device.js"_s);
         return sandbox.makeCharDevice(*path);
+    case WriteFault::LinkLoop:
+        *path = sandbox.path(u"loop.js"_s);
+        return QFile::link(u"loop2.js"_s, *path)
+                && QFile::link(u"loop.js"_s, sandbox.path(u"loop2.js"_s))
+            ? QString()
+            : u"cannot make the links"_s;
     case WriteFault::EmptyPath:
         path->clear();
         return QString();

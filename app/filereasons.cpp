@@ -48,6 +48,10 @@ QString ReasonText(const FileError &error, bool writing)
         return FileReasons::tr("Это не файл меню");
     case FileErrorKind::MenuFileTarget:
         return FileReasons::tr("Веб-файл не может заменить файл меню");
+    case FileErrorKind::SharedFolderLink:
+        return FileReasons::tr("Символическая ссылка другого пользователя в общей папке");
+    case FileErrorKind::Busy:
+        return FileReasons::tr("Файл сейчас записывается другой программой; повторите позже");
     case FileErrorKind::None:
     case FileErrorKind::Other:
         break;

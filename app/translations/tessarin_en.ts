@@ -107,6 +107,14 @@ tessarin-cli writes the web files from a build script.</translation>
         <translation>A web file cannot replace a menu file</translation>
     </message>
     <message>
+        <source>Символическая ссылка другого пользователя в общей папке</source>
+        <translation>A symbolic link owned by another user in a shared folder</translation>
+    </message>
+    <message>
+        <source>Файл сейчас записывается другой программой; повторите позже</source>
+        <translation>Another program is writing the file; try again later</translation>
+    </message>
+    <message>
         <source>Неизвестная ошибка</source>
         <translation>Unknown error</translation>
     </message>

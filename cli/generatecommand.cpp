@@ -96,6 +96,8 @@ QString CheckDistinctFiles(const GenerateRequest &request)
         return u"an output names the menu file itself: "_s + QDir::toNativeSeparators(clash.path);
     case TargetClash::OtherMenuFile:
         return u"an output names a menu file (*.hmu): "_s + QDir::toNativeSeparators(clash.path);
+    case TargetClash::MenuContent:
+        return u"an output is a file that holds a menu: "_s + QDir::toNativeSeparators(clash.path);
     case TargetClash::SameFile:
         return u"two outputs name the same file: "_s + QDir::toNativeSeparators(clash.path);
     }

@@ -118,3 +118,21 @@ bool LoadMenuFile(const QString &path, MenuDocument *document, FileError *error)
         return FailWith(error, MakeFileError(FileErrorKind::OutOfMemory));
     }
 }
+
+bool ReadsAsMenuFile(const QByteArray &bytes)
+{
+    if (bytes.size() > MenuFileSizeLimit)
+        return false;
+    // Without a key in its first three lines a file is no menu, whatever
+    // follows, so a long file is told by its start first (of which more than
+    // three lines are whole lines of the file).
+    constexpr qsizetype Start = 64 * 1024;
+    bool binary = false;
+    if (bytes.size() > Start) {
+        const QStringList first = TextListFromFileBytes(bytes.first(Start), &binary);
+        if (first.size() > 3 && RefusalOf(first.mid(0, 3), false).isError())
+            return false;
+    }
+    const QStringList lines = TextListFromFileBytes(bytes, &binary);
+    return !RefusalOf(lines, binary).isError();
+}

@@ -47,3 +47,7 @@ inline constexpr qint64 MenuFileSizeLimit = qint64(64) * 1024 * 1024;
 //                 them is read);
 //   OutOfMemory   the file, or the document made of it, does not fit.
 bool LoadMenuFile(const QString &path, MenuDocument *document, FileError *error = nullptr);
+
+// Whether LoadMenuFile would take a file holding bytes as a menu (the same
+// test, without making the document).
+bool ReadsAsMenuFile(const QByteArray &bytes);

@@ -1,5 +1,6 @@
 #include "webfiles.h"
 
+#include "document/menufile.h"
 #include "document/savefile.h"
 #include "document/textlist.h"
 #include "generate/behaviourscript.h"
@@ -68,8 +69,101 @@ ProfileFiles FilesOf(OutputProfile profile, const MenuDocument &document)
     };
 }
 
+// A file a plan names, for comparing it with the others: its identity as the
+// writer finds it, and its path made absolute and clean, by which only a
+// path the writer cannot find (a missing folder) is compared: writing there
+// fails anyway, and the comparison can only add a refusal.
+struct PlannedFile
+{
+    FileIdentity identity;
+    QString text;
+    QByteArray content; // an existing file's bytes, up to MenuFileSizeLimit
+};
+
+QString CleanPath(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+PlannedFile PlannedTarget(const QString &path)
+{
+    PlannedFile planned;
+    planned.identity = WriteTargetOf(path, &planned.content, MenuFileSizeLimit);
+    planned.text = CleanPath(path);
+    return planned;
+}
+
+// The menu file is read, not written: it is the file a reader opens.
+PlannedFile PlannedMenu(const QString &menuPath)
+{
+    PlannedFile planned;
+    if (!menuPath.isEmpty()) {
+        planned.identity = FileIdentityOf(menuPath);
+        planned.text = CleanPath(menuPath);
+    }
+    return planned;
+}
+
+bool SameFile(const PlannedFile &a, const PlannedFile &b)
+{
+    if (a.identity.kind == FileIdentity::Unknown || b.identity.kind == FileIdentity::Unknown)
+        return !a.text.isEmpty() && a.text == b.text;
+    return a.identity == b.identity;
+}
+
+// Whether bytes would be read as a menu. Bytes too many to check in the
+// memory left are no menu's (real menus are kilobytes).
+bool HoldsAMenu(const QByteArray &bytes)
+{
+    try {
+        return !bytes.isEmpty() && ReadsAsMenuFile(bytes);
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+}
+
+// Whether a web file written to path, planned as target, would replace a
+// menu file: the menu file itself (by any spelling, link or hard link), a
+// file named *.hmu (or a link to one), or a file that holds a menu.
+TargetClash::Kind MenuFileClash(const QString &path, const PlannedFile &target,
+                                const PlannedFile &menu)
+{
+    if (SameFile(target, menu))
+        return TargetClash::MenuFile;
+    if (path.endsWith(MenuFileSuffix, Qt::CaseInsensitive)
+        || target.identity.name.endsWith(MenuFileSuffix, Qt::CaseInsensitive)) {
+        return TargetClash::OtherMenuFile;
+    }
+    if (HoldsAMenu(target.content))
+        return TargetClash::MenuContent;
+    return TargetClash::None;
+}
+
+// The refusal of a web file over a menu file, for the file the writer has
+// just opened (and so the file it will replace), or no error.
+FileError MenuFileRefusal(const QString &path, const SaveFile &file, const PlannedFile &menu)
+{
+    PlannedFile target;
+    target.identity = file.target();
+    target.text = CleanPath(path);
+    if (target.identity.kind == FileIdentity::Existing)
+        file.readTarget(&target.content, MenuFileSizeLimit);
+    switch (MenuFileClash(path, target, menu)) {
+    case TargetClash::None:
+    case TargetClash::SameFile:
+        return {};
+    case TargetClash::MenuContent:
+        return {FileErrorKind::MenuFileTarget,
+                u"A web file may not replace a menu file: the file holds a menu"_s};
+    case TargetClash::MenuFile:
+    case TargetClash::OtherMenuFile:
+        break;
+    }
+    return MakeFileError(FileErrorKind::MenuFileTarget);
+}
+
 // Writes one file to its target; the failure, or no error.
-FileError WriteTarget(const WebFileTarget &target, const FileMaker &make, const QString &menuPath)
+FileError WriteTarget(const WebFileTarget &target, const FileMaker &make, const PlannedFile &menu)
 {
     switch (target.kind) {
     case WebFileTarget::Skipped:
@@ -80,13 +174,16 @@ FileError WriteTarget(const WebFileTarget &target, const FileMaker &make, const 
         return error;
     }
     case WebFileTarget::File: {
-        if (IsMenuFileTarget(target.path, menuPath))
+        // (Refused by its name before the writer is asked anything.)
+        if (target.path.endsWith(MenuFileSuffix, Qt::CaseInsensitive))
             return MakeFileError(FileErrorKind::MenuFileTarget);
         SaveFile file(target.path);
-        if (file.open() && make([&file](QByteArrayView chunk) { return file.write(chunk); })
-            && file.commit()) {
+        if (!file.open())
+            return file.error();
+        if (const FileError refusal = MenuFileRefusal(target.path, file, menu); refusal.isError())
+            return refusal; // (the writer drops its new file)
+        if (make([&file](QByteArrayView chunk) { return file.write(chunk); }) && file.commit())
             return {};
-        }
         return file.error();
     }
     }
@@ -97,37 +194,6 @@ FileError WriteTarget(const WebFileTarget &target, const FileMaker &make, const 
 QString PageLink(const WebFileTarget &page, const WebFileTarget &file)
 {
     return PreviewPageLink(QFileInfo(page.path).absolutePath(), file.path);
-}
-
-// The file a path names, the same for every spelling of it: the path with
-// every symbolic link followed and "." and ".." resolved as the system
-// resolves them. For a file not there yet, its nearest folder that is there
-// is resolved so, and the rest of the path appended: a file that two outputs
-// would create through different links to one folder has one identity.
-QString Identity(const QString &path)
-{
-    QString absolute = QDir::fromNativeSeparators(path);
-    if (QDir::isRelativePath(absolute))
-        absolute = QDir::currentPath() + u'/' + absolute;
-    QString rest;
-    QString existing = absolute;
-    for (;;) {
-        const QString canonical = QFileInfo(existing).canonicalFilePath();
-        if (!canonical.isEmpty())
-            return rest.isEmpty() ? canonical : QDir::cleanPath(canonical + u'/' + rest);
-        const qsizetype slash = existing.lastIndexOf(u'/');
-        if (slash <= 0)
-            return QDir::cleanPath(absolute);
-        rest = rest.isEmpty() ? existing.mid(slash + 1) : existing.mid(slash + 1) + u'/' + rest;
-        existing.truncate(slash);
-    }
-}
-
-// Whether a path, or the file it leads to, is named as a menu file.
-bool NamedAsMenuFile(const QString &path, const QString &identity)
-{
-    return path.endsWith(MenuFileSuffix, Qt::CaseInsensitive)
-        || identity.endsWith(MenuFileSuffix, Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -190,27 +256,28 @@ WebFilePaths WebFilePathsBeside(const QString &menuPath)
 
 bool IsMenuFileTarget(const QString &path, const QString &documentPath)
 {
-    const QString identity = Identity(path);
-    return NamedAsMenuFile(path, identity)
-        || (!documentPath.isEmpty() && identity == Identity(documentPath));
+    return MenuFileClash(path, PlannedTarget(path), PlannedMenu(documentPath)) != TargetClash::None;
 }
 
 TargetClash FindTargetClash(const QString &menuPath, const WebFileTargets &targets)
 {
-    const QString menu = Identity(menuPath);
-    QStringList seen;
+    const PlannedFile menu = PlannedMenu(menuPath);
+    QList<PlannedFile> seen;
     for (WebFile file : {WebFile::Markup, WebFile::Style, WebFile::Behaviour, WebFile::Page}) {
         const WebFileTarget &target = targets[file];
         if (target.kind != WebFileTarget::File)
             continue;
-        const QString identity = Identity(target.path);
-        if (!menuPath.isEmpty() && identity == menu)
-            return {TargetClash::MenuFile, target.path};
-        if (NamedAsMenuFile(target.path, identity))
-            return {TargetClash::OtherMenuFile, target.path};
-        if (seen.contains(identity))
-            return {TargetClash::SameFile, target.path};
-        seen.append(identity);
+        PlannedFile planned = PlannedTarget(target.path);
+        if (const TargetClash::Kind kind = MenuFileClash(target.path, planned, menu);
+            kind != TargetClash::None) {
+            return {kind, target.path};
+        }
+        for (const PlannedFile &other : std::as_const(seen)) {
+            if (SameFile(planned, other))
+                return {TargetClash::SameFile, target.path};
+        }
+        planned.content.clear();
+        seen.append(planned);
     }
     return {};
 }
@@ -226,6 +293,7 @@ WebFilesResult WriteWebFiles(const MenuDocument &document, OutputProfile profile
                              const WebFileChooser &choose, const QString &menuPath)
 {
     const ProfileFiles files = FilesOf(profile, document);
+    const PlannedFile menu = PlannedMenu(menuPath);
     WebFileTargets chosen;
     WebFilesResult result;
     for (WebFile file : {WebFile::Markup, WebFile::Style, WebFile::Behaviour, WebFile::Page}) {
@@ -259,7 +327,7 @@ WebFilesResult WriteWebFiles(const MenuDocument &document, OutputProfile profile
         }
         if (!result.error.isError() && make) {
             try {
-                result.error = WriteTarget(target, make, menuPath);
+                result.error = WriteTarget(target, make, menu);
             } catch (const std::bad_alloc &) {
                 result.error = MakeFileError(FileErrorKind::OutOfMemory);
             }

@@ -68,21 +68,24 @@ inline constexpr QStringView MenuFileSuffix = u".hmu";
 
 // Whether a web file written to path would replace a menu file: path (or the
 // file it leads to through symbolic links) ends in ".hmu" in any letter
-// case, or it is the same file as documentPath (when given), by whatever
-// spelling or link. The window asks this of each target chosen for
-// Create-menu, tessarin-cli of each output (FindTargetClash).
+// case, the file there holds a menu (LoadMenuFile would read it as one,
+// whatever its name), or it is the same file as documentPath (when given),
+// by whatever spelling, symbolic link or hard link. Files are told apart as
+// the writer finds them (WriteTargetOf), by device and inode.
 bool IsMenuFileTarget(const QString &path, const QString &documentPath);
 
-// A plan that would write one file over another or over a menu file: the
-// same file reached by another spelling or through a symbolic link counts as
-// the same file, also for files not there yet whose folders are one folder
-// reached through a link.
+// A plan that would write one file over another or over a menu file, found
+// before anything is written: the same file reached by another spelling,
+// through a symbolic link or by another hard link counts as the same file,
+// also for files not there yet whose folders are one folder reached through
+// a link.
 struct TargetClash
 {
     enum Kind {
         None,
         MenuFile,      // an output is the menu file itself
         OtherMenuFile, // an output is another menu file (*.hmu)
+        MenuContent,   // an output is a file that holds a menu, whatever its name
         SameFile,      // two outputs are one file
     };
 
@@ -105,8 +108,9 @@ struct WebFilesResult
 // Writes the document's web files in the profile, in the order markup
 // script, style sheet, behaviour script, page, each through the program's
 // safe writer (or to standard output). Stops at the first failure; files
-// written before it stay. A target that IsMenuFileTarget finds a menu file
-// (any *.hmu, or the file at menuPath, the document's own, when given) fails
+// written before it stay. A target that is a menu file as IsMenuFileTarget
+// tells (any *.hmu, a file that holds a menu, or the file at menuPath, the
+// document's own, when given), checked on the file the writer opened, fails
 // as MenuFileTarget without being touched.
 WebFilesResult WriteWebFiles(const MenuDocument &document, OutputProfile profile,
                              const WebFileTargets &targets, const QString &menuPath = QString());

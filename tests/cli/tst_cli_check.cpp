@@ -1,6 +1,6 @@
 // "tessarin-cli check" run as a process: the lines it prints, its exit
 // status, and its usage errors. Which link names which file is in
-// tst_linkcheck.
+// tests/linkcheck.
 
 #include "../common/cli.h"
 #ifdef Q_OS_UNIX

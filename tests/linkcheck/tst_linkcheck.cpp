@@ -1,9 +1,9 @@
 // Which file a menu link names for "tessarin-cli check", and which elements
-// name files that are not there. The command as a process is in tst_cli.
+// name files that are not there. The command as a process is in tests/cli/tst_cli_check.
 
 #include "../common/testsupport.h"
 
-#include "cli/checkcommand.h"
+#include "linkcheck/linkcheck.h"
 
 #include <QDir>
 #include <QFile>

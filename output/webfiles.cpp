@@ -1,6 +1,7 @@
 #include "webfiles.h"
 
 #include "document/menufile.h"
+#include "document/menufilename.h"
 #include "document/savefile.h"
 #include "document/textlist.h"
 #include "generate/behaviourscript.h"
@@ -130,10 +131,8 @@ TargetClash::Kind MenuFileClash(const QString &path, const PlannedFile &target,
 {
     if (SameFile(target, menu))
         return TargetClash::MenuFile;
-    if (path.endsWith(MenuFileSuffix, Qt::CaseInsensitive)
-        || target.identity.name.endsWith(MenuFileSuffix, Qt::CaseInsensitive)) {
+    if (HasMenuFileSuffix(path) || HasMenuFileSuffix(target.identity.name))
         return TargetClash::OtherMenuFile;
-    }
     if (HoldsAMenu(target.content))
         return TargetClash::MenuContent;
     return TargetClash::None;
@@ -175,7 +174,7 @@ FileError WriteTarget(const WebFileTarget &target, const FileMaker &make, const 
     }
     case WebFileTarget::File: {
         // (Refused by its name before the writer is asked anything.)
-        if (target.path.endsWith(MenuFileSuffix, Qt::CaseInsensitive))
+        if (HasMenuFileSuffix(target.path))
             return MakeFileError(FileErrorKind::MenuFileTarget);
         SaveFile file(target.path);
         if (!file.open())
@@ -248,10 +247,7 @@ WebFilePaths WebFilePathsIn(const QString &folder, const QString &base)
 WebFilePaths WebFilePathsBeside(const QString &menuPath)
 {
     const QFileInfo info(menuPath);
-    QString base = info.fileName();
-    if (base.endsWith(MenuFileSuffix, Qt::CaseInsensitive))
-        base.chop(MenuFileSuffix.size());
-    return WebFilePathsIn(info.path(), base);
+    return WebFilePathsIn(info.path(), MenuFileBaseName(info.fileName()));
 }
 
 bool IsMenuFileTarget(const QString &path, const QString &documentPath)

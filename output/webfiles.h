@@ -63,9 +63,6 @@ WebFilePaths WebFilePathsIn(const QString &folder, const QString &base);
 // In the menu file's folder, BASE being its name without ".hmu".
 WebFilePaths WebFilePathsBeside(const QString &menuPath);
 
-// ".hmu", the menu file's ending, in any letter case.
-inline constexpr QStringView MenuFileSuffix = u".hmu";
-
 // Whether a web file written to path would replace a menu file: path (or the
 // file it leads to through symbolic links) ends in ".hmu" in any letter
 // case, the file there holds a menu (LoadMenuFile would read it as one,

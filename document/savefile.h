@@ -110,6 +110,9 @@ private:
     bool prepare(bool sync);
     bool putInPlace();
     bool fail(const FileError &error);
+    // A step taken out of turn (a write after a failure, a commit without
+    // open()): fails with the failure that ended the write, or as Other.
+    bool failOutOfTurn();
 
     struct Work; // a write under way, as each platform does it
     QString m_path;

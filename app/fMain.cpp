@@ -789,12 +789,10 @@ void TMain::btn_AddClick()
 
 void TMain::lb_ElementsClick()
 {
-    const int index = SelectedIndex();
-    if (index < 0)
-        return;
     QString caption;
     QString link;
-    ParseElementLine(Elements->line(index), caption, link);
+    if (!ReadSelectedElement(Elements->lines(), SelectedIndex(), caption, link))
+        return;
     Form->t_Menu->setText(caption);
     Form->t_Link->setText(link);
 }

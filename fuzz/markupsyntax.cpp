@@ -2,40 +2,56 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <iterator>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
-bool IsIdentifierStart(QChar c)
+// The language's identifier classes, by Unicode's properties: ID_Start is
+// the letters (Lu Ll Lt Lm Lo), the letter numbers (Nl) and Other_ID_Start;
+// ID_Continue adds the marks (Mn Mc), the decimal digits (Nd), the
+// connectors (Pc) and Other_ID_Continue; neither takes a character of
+// Pattern_Syntax. Other_ID_Start and Other_ID_Continue (Unicode 15.0) hold
+// the characters kept in those classes after their category changed.
+constexpr char32_t OtherIdStart[] = {0x1885, 0x1886, 0x2118, 0x212E, 0x309B, 0x309C};
+constexpr char32_t OtherIdContinue[] = {0x00B7, 0x0387, 0x1369, 0x136A, 0x136B, 0x136C,
+                                        0x136D, 0x136E, 0x136F, 0x1370, 0x1371, 0x19DA};
+// The one letter that is pattern syntax: U+2E2F VERTICAL TILDE (Lm).
+constexpr char32_t PatternSyntaxLetter = 0x2E2F;
+
+template <std::size_t N>
+bool In(const char32_t (&set)[N], char32_t c)
 {
-    if (c == u'$' || c == u'_')
-        return true;
-    switch (c.category()) {
-    case QChar::Letter_Uppercase:
-    case QChar::Letter_Lowercase:
-    case QChar::Letter_Titlecase:
-    case QChar::Letter_Modifier:
-    case QChar::Letter_Other:
-    case QChar::Number_Letter:
-        return true;
-    default:
-        return false;
-    }
+    return std::find(std::begin(set), std::end(set), c) != std::end(set);
 }
 
-bool IsIdentifierPart(QChar c)
+bool IsIdStart(char32_t c)
 {
-    if (IsIdentifierStart(c) || c == QChar(0x200C) || c == QChar(0x200D))
-        return true;
-    switch (c.category()) {
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_SpacingCombining:
-    case QChar::Number_DecimalDigit:
-    case QChar::Punctuation_Connector:
-        return true;
-    default:
+    if (c == PatternSyntaxLetter)
         return false;
-    }
+    return QChar::isLetter(c) || QChar::category(c) == QChar::Number_Letter || In(OtherIdStart, c);
+}
+
+bool IsIdContinue(char32_t c)
+{
+    if (IsIdStart(c) || In(OtherIdContinue, c))
+        return true;
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
+        || category == QChar::Number_DecimalDigit || category == QChar::Punctuation_Connector;
+}
+
+// IdentifierStart and IdentifierPart of the language.
+bool IsIdentifierStart(char32_t c)
+{
+    return c == u'$' || c == u'_' || IsIdStart(c);
+}
+
+bool IsIdentifierPart(char32_t c)
+{
+    return c == u'$' || c == 0x200C || c == 0x200D || IsIdContinue(c); // (ZWNJ, ZWJ)
 }
 
 bool IsLineTerminator(QChar c)
@@ -109,10 +125,15 @@ public:
     QString identifier()
     {
         const qsizetype start = m_pos;
-        if (atEnd() || !IsIdentifierStart(peek()))
-            return QString();
-        while (!atEnd() && IsIdentifierPart(peek()))
-            ++m_pos;
+        while (!atEnd()) {
+            const bool pair = m_pos + 1 < m_text.size() && m_text.at(m_pos).isHighSurrogate()
+                && m_text.at(m_pos + 1).isLowSurrogate();
+            const char32_t c = pair ? QChar::surrogateToUcs4(m_text.at(m_pos), m_text.at(m_pos + 1))
+                                    : m_text.at(m_pos).unicode();
+            if (!(m_pos == start ? IsIdentifierStart(c) : IsIdentifierPart(c)))
+                break;
+            m_pos += pair ? 2 : 1;
+        }
         return m_text.mid(start, m_pos - start).toString();
     }
 
@@ -157,10 +178,11 @@ private:
 
 bool IsScriptIdentifier(QStringView text)
 {
-    if (text.isEmpty() || !IsIdentifierStart(text.front()))
+    const QList<uint> codePoints = text.toUcs4();
+    if (codePoints.isEmpty() || !IsIdentifierStart(codePoints.front()))
         return false;
-    for (QChar c : text) {
-        if (!IsIdentifierPart(c))
+    for (qsizetype i = 1; i < codePoints.size(); ++i) {
+        if (!IsIdentifierPart(codePoints.at(i)))
             return false;
     }
     return !IsReservedWord(text);

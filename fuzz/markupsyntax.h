@@ -25,6 +25,6 @@ struct MarkupScriptSyntax
 MarkupScriptSyntax ReadMarkupScript(QStringView script);
 
 // True when text can stand as a variable name in a classic (non-strict)
-// browser script: an identifier by Unicode's letter and digit classes, and
-// not a reserved word.
+// browser script: an identifier by the language's rules (Unicode's ID_Start
+// and ID_Continue, with "$", "_", ZWNJ and ZWJ), and not a reserved word.
 bool IsScriptIdentifier(QStringView text);

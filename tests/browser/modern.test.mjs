@@ -159,8 +159,8 @@ function writeSite() {
   for (const [page, late] of [['markup-first', 'behaviour'], ['behaviour-first', 'markup']]) {
     const head = [
       '<link rel="stylesheet" href="Menu1.css">',
-      `<script src="Menu1-behaviour.js${late == 'behaviour' ? '?delay=400' : ''}" async></script>`,
-      `<script src="Menu1.js${late == 'markup' ? '?delay=400' : ''}" async></script>`,
+      `<script src="Menu1-behaviour.js${late === 'behaviour' ? '?delay=400' : ''}" async></script>`,
+      `<script src="Menu1.js${late === 'markup' ? '?delay=400' : ''}" async></script>`,
     ];
     writePage(path.join(contract, `${page}.html`), {
       head,
@@ -465,7 +465,7 @@ test('contract page: arrow keys, Home and End move between links; Tab out closes
   });
 });
 
-test('contract page: the classic look, marked under the pointer and on keyboard focus', async (t) => {
+test('contract page: the classic look, marked under the pointer and on keyboard focus', async () => {
   await withPage(async (page) => {
     await openPage(page, `${baseUrl}/contract/index.html`);
     await page.click('#opener');
@@ -501,7 +501,7 @@ test('contract page: the classic look, marked under the pointer and on keyboard 
   });
 });
 
-test('contract page: axe finds no violation in the menu and its opener, closed or open', async (t) => {
+test('contract page: axe finds no violation in the menu and its opener, closed or open', async () => {
   await withPage(async (page) => {
     await openPage(page, `${baseUrl}/contract/index.html`);
     assert.deepEqual(await axeViolations(page, ['#opener', '#Menu1']), [], 'closed');

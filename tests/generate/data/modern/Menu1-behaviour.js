@@ -7,7 +7,7 @@
   let ids = 0, clickClosed = [], html = { createHTML: (s) => s };
   try {
     html = trustedTypes.createPolicy('tessarin', html);
-  } catch {}
+  } catch { /* no Trusted Types, or no policy for us: plain strings */ }
 
   const isOpen = (m) => m.box?.matches(':popover-open');
   const isButton = (el) => /^(BUTTON|INPUT)$/.test(el.tagName);

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Tessarin needs to build and test, if any
 # are missing. Sourced by tools/run and tools/test.
+# The package lists are for the scripts that source this file:
+# shellcheck disable=SC2034
 set -euo pipefail
 
 # librsvg2-bin: rsvg-convert renders the icon (packaging/icons/tessarin.svg).

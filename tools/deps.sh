@@ -29,6 +29,9 @@ TESSARIN_SCREENSHOT_PACKAGES=(xvfb xauth x11-utils imagemagick xdotool openbox f
   qt6-translations-l10n)
 # The fuzz targets: clang with its sanitizer and libFuzzer runtimes.
 TESSARIN_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+# tools/check-house: Debian's clang-format (14) and shellcheck; git lists
+# the files. ESLint comes through tessarin_install_lint_modules.
+TESSARIN_CHECK_PACKAGES=(clang-format shellcheck git)
 
 tessarin_install_missing() {
   local missing=()
@@ -61,17 +64,30 @@ tessarin_install_node() {
   fi
 }
 
-# playwright-core, puppeteer-core, selenium-webdriver and axe-core into
-# tests/browser/node_modules, exactly as the lock file says, unless that lock
-# file was installed already (so runs after the first need no network). They
-# drive Debian's browsers; no browser or driver is downloaded.
-tessarin_install_browser_modules() {
-  local dir=tests/browser
+# The npm packages of folder $1 into $1/node_modules, exactly as its lock
+# file says, unless that lock file was installed already (so runs after the
+# first need no network).
+tessarin_install_node_modules() {
+  local dir="$1"
   local installed="$dir/node_modules/.package-lock.json"
   if [ ! -f "$installed" ] || [ "$dir/package-lock.json" -nt "$installed" ]; then
     (cd "$dir" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 PUPPETEER_SKIP_DOWNLOAD=1 \
       npm ci --no-audit --no-fund)
   fi
+}
+
+# playwright-core, puppeteer-core, selenium-webdriver and axe-core into
+# tests/browser/node_modules. They drive Debian's browsers; no browser or
+# driver is downloaded.
+tessarin_install_browser_modules() {
+  tessarin_install_node_modules tests/browser
+}
+
+# ESLint and its rule sets into tools/lint/node_modules, apart from the
+# browser tests' packages: the linter is a tool of the house, not something
+# a test drives, and its packages change on their own schedule.
+tessarin_install_lint_modules() {
+  tessarin_install_node_modules tools/lint
 }
 
 # Configures and builds into $1 (default: build).

@@ -14,13 +14,15 @@
 //
 // The three addresses are used as given, relative to the page; only what an
 // HTML attribute needs escaped is escaped (see PreviewPageLink for turning a
-// file path into such an address). Write the result with SaveTextList.
+// file path into such an address). The page's file is the result's
+// TextListBytes, as the classic files are theirs.
 QStringList MenuPreviewPage(const MenuDocument &document, const QString &markupUrl,
                             const QString &styleUrl, const QString &behaviourUrl);
 
 // The address by which a page in the folder pageDir refers to the file at
-// filePath (both relative paths taken from the current folder): the relative path with '/' separators, every character other
-// than letters, digits, "-._~" and '/' percent-encoded (non-ASCII as UTF-8),
-// so blanks, '#', '?', '%' and ':' in file names are safe. A file that has
-// no relative path from pageDir (another drive) gets a file: URL.
+// filePath (both relative paths taken from the current folder): the
+// relative path with '/' separators, every character other than letters,
+// digits, "-._~" and '/' percent-encoded (non-ASCII as UTF-8), so blanks,
+// '#', '?', '%' and ':' in file names are safe. A file that has no relative
+// path from pageDir (another drive) gets a file: URL.
 QString PreviewPageLink(const QString &pageDir, const QString &filePath);

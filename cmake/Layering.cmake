@@ -14,8 +14,8 @@
 
 # tessarin_expose_folder(target folder): target's headers are those of
 # folder (relative to the repository's root), for target's own code and its
-# dependants. A repository root target's CMakeLists still names as its
-# include folder gives way to it.
+# dependants. Where target's CMakeLists still names the repository's root as
+# an include folder, the root is taken out.
 function(tessarin_expose_folder target folder)
   set(staged ${CMAKE_BINARY_DIR}/include/${target})
   file(MAKE_DIRECTORY ${staged})

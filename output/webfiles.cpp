@@ -1,5 +1,6 @@
 #include "webfiles.h"
 
+#include "document/menufile.h"
 #include "document/savefile.h"
 #include "document/textlist.h"
 #include "generate/behaviourscript.h"
@@ -37,33 +38,42 @@ struct ProfileFiles
         page;
 };
 
-ProfileFiles FilesOf(OutputProfile profile, const MenuDocument &document)
+// The files of a profile for a menu; page() asks for the menu as a document
+// (only the page needs it, and only its name and number of elements).
+ProfileFiles FilesOf(OutputProfile profile, const MenuSource &menu,
+                     const std::function<MenuDocument()> &document)
 {
+    // The files that are the same for every menu are made once a run.
     switch (profile) {
     case OutputProfile::Classic:
         break;
     case OutputProfile::Modern:
         return {
-            [&document](const ByteChunkWriter &write) {
-                return write(ModernMarkupScriptBytes(document));
+            [&menu](const ByteChunkWriter &write) { return WriteModernMarkupScript(menu, write); },
+            [](const ByteChunkWriter &write) {
+                static const QByteArray bytes = ModernStyleSheetBytes();
+                return write(bytes);
             },
-            [](const ByteChunkWriter &write) { return write(ModernStyleSheetBytes()); },
-            [](const ByteChunkWriter &write) { return write(ModernBehaviourScriptBytes()); },
-            [&document](const QString &markup, const QString &style, const QString &behaviour) {
-                return Whole(ModernPreviewPageBytes(document, markup, style, behaviour));
+            [](const ByteChunkWriter &write) {
+                static const QByteArray bytes = ModernBehaviourScriptBytes();
+                return write(bytes);
+            },
+            [document](const QString &markup, const QString &style, const QString &behaviour) {
+                return Whole(ModernPreviewPageBytes(document(), markup, style, behaviour));
             },
         };
     }
     return {
-        [&document](const ByteChunkWriter &write) {
-            return WriteMenuMarkupScript(document, write);
+        [&menu](const ByteChunkWriter &write) { return WriteMenuMarkupScript(menu, write); },
+        [](const ByteChunkWriter &write) {
+            static const QByteArray bytes = TextListBytes(MenuStyleSheet());
+            return write(bytes);
         },
-        [](const ByteChunkWriter &write) { return write(TextListBytes(MenuStyleSheet())); },
-        [&document](const ByteChunkWriter &write) {
-            return write(TextListBytes(MenuBehaviourScript(document.NAME_ID)));
+        [&menu](const ByteChunkWriter &write) {
+            return write(TextListBytes(MenuBehaviourScript(menu.name())));
         },
-        [&document](const QString &markup, const QString &style, const QString &behaviour) {
-            return Whole(TextListBytes(MenuPreviewPage(document, markup, style, behaviour)));
+        [document](const QString &markup, const QString &style, const QString &behaviour) {
+            return Whole(TextListBytes(MenuPreviewPage(document(), markup, style, behaviour)));
         },
     };
 }
@@ -97,6 +107,56 @@ FileError WriteTarget(const WebFileTarget &target, const FileMaker &make, const 
 QString PageLink(const WebFileTarget &page, const WebFileTarget &file)
 {
     return PreviewPageLink(QFileInfo(page.path).absolutePath(), file.path);
+}
+
+WebFilesResult WriteFiles(const ProfileFiles &files, const WebFileChooser &choose,
+                          const QString &menuPath)
+{
+    WebFileTargets chosen;
+    WebFilesResult result;
+    for (WebFile file : {WebFile::Markup, WebFile::Style, WebFile::Behaviour, WebFile::Page}) {
+        const WebFileTarget target = choose(file);
+        chosen[file] = target;
+        FileMaker make;
+        switch (file) {
+        case WebFile::Markup:
+            make = files.markup;
+            break;
+        case WebFile::Style:
+            make = files.style;
+            break;
+        case WebFile::Behaviour:
+            make = files.behaviour;
+            break;
+        case WebFile::Page:
+            if (target.kind == WebFileTarget::Skipped)
+                break;
+            if (target.kind != WebFileTarget::File || chosen.markup.kind != WebFileTarget::File
+                || chosen.style.kind != WebFileTarget::File
+                || chosen.behaviour.kind != WebFileTarget::File) {
+                result.error = {FileErrorKind::Other,
+                                u"The page refers to the three files, which must be written to "
+                                u"files"_s};
+            } else {
+                make = files.page(PageLink(target, chosen.markup), PageLink(target, chosen.style),
+                                  PageLink(target, chosen.behaviour));
+            }
+            break;
+        }
+        if (!result.error.isError() && make) {
+            try {
+                result.error = WriteTarget(target, make, menuPath);
+            } catch (const std::bad_alloc &) {
+                result.error = MakeFileError(FileErrorKind::OutOfMemory);
+            }
+        }
+        if (result.error.isError()) {
+            result.failedFile = file;
+            result.failedPath = target.path;
+            return result;
+        }
+    }
+    return result;
 }
 
 // The file a path names, the same for every spelling of it: the path with
@@ -195,6 +255,11 @@ bool IsMenuFileTarget(const QString &path, const QString &documentPath)
         || (!documentPath.isEmpty() && identity == Identity(documentPath));
 }
 
+QString TargetIdentity(const QString &path)
+{
+    return Identity(path);
+}
+
 TargetClash FindTargetClash(const QString &menuPath, const WebFileTargets &targets)
 {
     const QString menu = Identity(menuPath);
@@ -225,50 +290,14 @@ WebFilesResult WriteWebFiles(const MenuDocument &document, OutputProfile profile
 WebFilesResult WriteWebFiles(const MenuDocument &document, OutputProfile profile,
                              const WebFileChooser &choose, const QString &menuPath)
 {
-    const ProfileFiles files = FilesOf(profile, document);
-    WebFileTargets chosen;
-    WebFilesResult result;
-    for (WebFile file : {WebFile::Markup, WebFile::Style, WebFile::Behaviour, WebFile::Page}) {
-        const WebFileTarget target = choose(file);
-        chosen[file] = target;
-        FileMaker make;
-        switch (file) {
-        case WebFile::Markup:
-            make = files.markup;
-            break;
-        case WebFile::Style:
-            make = files.style;
-            break;
-        case WebFile::Behaviour:
-            make = files.behaviour;
-            break;
-        case WebFile::Page:
-            if (target.kind == WebFileTarget::Skipped)
-                break;
-            if (target.kind != WebFileTarget::File || chosen.markup.kind != WebFileTarget::File
-                || chosen.style.kind != WebFileTarget::File
-                || chosen.behaviour.kind != WebFileTarget::File) {
-                result.error = {FileErrorKind::Other,
-                                u"The page refers to the three files, which must be written to "
-                                u"files"_s};
-            } else {
-                make = files.page(PageLink(target, chosen.markup), PageLink(target, chosen.style),
-                                  PageLink(target, chosen.behaviour));
-            }
-            break;
-        }
-        if (!result.error.isError() && make) {
-            try {
-                result.error = WriteTarget(target, make, menuPath);
-            } catch (const std::bad_alloc &) {
-                result.error = MakeFileError(FileErrorKind::OutOfMemory);
-            }
-        }
-        if (result.error.isError()) {
-            result.failedFile = file;
-            result.failedPath = target.path;
-            return result;
-        }
-    }
-    return result;
+    const DocumentMenu menu(document);
+    return WriteFiles(FilesOf(profile, menu, [&document] { return document; }), choose, menuPath);
+}
+
+WebFilesResult WriteWebFiles(const MenuSource &menu, OutputProfile profile,
+                             const WebFileTargets &targets, const QString &menuPath)
+{
+    return WriteFiles(
+        FilesOf(profile, menu, [&menu] { return MenuDocumentFrom(menu); }),
+        [&targets](WebFile file) { return targets[file]; }, menuPath);
 }

@@ -2,6 +2,7 @@
 
 #include "document/fileerror.h"
 #include "document/menudocument.h"
+#include "document/menureader.h"
 
 #include <QString>
 #include <QStringView>
@@ -91,6 +92,11 @@ struct TargetClash
 };
 TargetClash FindTargetClash(const QString &menuPath, const WebFileTargets &targets);
 
+// What the clash rules compare for a path: the same for every spelling of
+// one file (see FindTargetClash). For checks over many targets at once
+// (output/runtargets.h).
+QString TargetIdentity(const QString &path);
+
 struct WebFilesResult
 {
     bool ok() const { return !error.isError(); }
@@ -109,6 +115,12 @@ struct WebFilesResult
 // (any *.hmu, or the file at menuPath, the document's own, when given) fails
 // as MenuFileTarget without being touched.
 WebFilesResult WriteWebFiles(const MenuDocument &document, OutputProfile profile,
+                             const WebFileTargets &targets, const QString &menuPath = QString());
+
+// The same from a menu source: a menu file held open (MappedMenuFile) is
+// generated straight from its lines, never made into a document (but for a
+// page, which shows the number of elements).
+WebFilesResult WriteWebFiles(const MenuSource &menu, OutputProfile profile,
                              const WebFileTargets &targets, const QString &menuPath = QString());
 
 // The same, asking choose for each file's target just before that file is

@@ -93,7 +93,8 @@ MenuDocument MenuDocumentFromLines(const QStringList &lines)
                                    spans.parts.captionSize,
                                    spans.parts.linkStart,
                                    spans.parts.linkSize,
-                                   spans.composed};
+                                   spans.composed,
+                                   units + line.size()};
         if (element.composed)
             document.elements.append(line); // shares its text
         else
@@ -110,8 +111,8 @@ bool DocumentMenu::readElements(MenuElementSink &sink) const
     for (const QString &line : m_document.elements) {
         const char16_t *units = QStringView(line).utf16();
         const ElementLineSpans spans = SplitElementUnits(units, line.size());
-        const Utf16Element element{units,           line.size(),    spans.captionSize,
-                                   spans.linkStart, spans.linkSize, false};
+        const Utf16Element element{units,          line.size(), spans.captionSize,  spans.linkStart,
+                                   spans.linkSize, false,       units + line.size()};
         if (!sink.element(element))
             return false;
     }

@@ -291,22 +291,28 @@ qsizetype CountCp1251Controls(const unsigned char *bytes, qsizetype size)
     qsizetype controls = 0;
     qsizetype i = 0;
 #ifdef TESSARIN_SSE2
-    // Sixteen bytes at a time: below 0x20 but not tab, LF, FF or CR; or DEL.
+    // Thirty-two bytes at a time: below 0x20 but not tab, LF, FF or CR (9 to
+    // 13 but 11); or DEL.
     const __m128i below = _mm_set1_epi8(0x1F);
-    const __m128i allowed[] = {_mm_set1_epi8('\t'), _mm_set1_epi8('\n'), _mm_set1_epi8('\f'),
-                               _mm_set1_epi8('\r')};
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i four = _mm_set1_epi8(4);
+    const __m128i vt = _mm_set1_epi8('\v');
     const __m128i del = _mm_set1_epi8(0x7F);
     const __m128i zero = _mm_setzero_si128();
-    while (i + 16 <= size) {
-        // Counted per byte lane for at most 255 rounds, then summed.
+    const auto control = [&](__m128i v) {
+        const __m128i fromTab = _mm_sub_epi8(v, tab);
+        const __m128i text = _mm_andnot_si128(_mm_cmpeq_epi8(v, vt),
+                                              _mm_cmpeq_epi8(_mm_min_epu8(fromTab, four), fromTab));
+        return _mm_or_si128(_mm_andnot_si128(text, _mm_cmpeq_epi8(_mm_min_epu8(v, below), v)),
+                            _mm_cmpeq_epi8(v, del));
+    };
+    while (i + 32 <= size) {
+        // Counted per byte lane for at most 127 rounds of two, then summed.
         __m128i lanes = zero;
-        for (int round = 0; round < 255 && i + 16 <= size; ++round, i += 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
-            __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(v, below), v);
-            for (const __m128i &a : allowed)
-                control = _mm_andnot_si128(_mm_cmpeq_epi8(v, a), control);
-            control = _mm_or_si128(control, _mm_cmpeq_epi8(v, del));
-            lanes = _mm_sub_epi8(lanes, control);
+        for (int round = 0; round < 127 && i + 32 <= size; ++round, i += 32) {
+            const __m128i *block = reinterpret_cast<const __m128i *>(bytes + i);
+            lanes = _mm_sub_epi8(lanes, control(_mm_loadu_si128(block)));
+            lanes = _mm_sub_epi8(lanes, control(_mm_loadu_si128(block + 1)));
         }
         const __m128i sums = _mm_sad_epu8(lanes, zero);
         controls += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
@@ -486,12 +492,18 @@ Header ReadHeader(const FileText &text, bool hasNul)
 }
 
 template <typename Unit>
-ElementText<Unit> ElementOf(const Unit *line, qsizetype size)
+ElementText<Unit> ElementOf(const Unit *line, qsizetype size, const Unit *readable)
 {
     const LoadedElementSpans spans = LoadedElementUnits(line, size);
-    return {
-        line,          size, spans.parts.captionSize, spans.parts.linkStart, spans.parts.linkSize,
-        spans.composed};
+    ElementText<Unit> element;
+    element.line = line;
+    element.size = size;
+    element.captionSize = spans.parts.captionSize;
+    element.linkStart = spans.parts.linkStart;
+    element.linkSize = spans.parts.linkSize;
+    element.composed = spans.composed;
+    element.readable = readable;
+    return element;
 }
 
 } // namespace
@@ -561,14 +573,21 @@ bool MenuFileText::read(QByteArrayView fileBytes, FileError *error)
 
 bool MenuFileText::readElements(MenuElementSink &sink) const
 {
+    const char *const bodyEnd = m_text.body.data() + m_text.body.size();
     return WithLinesOf(m_text.encoding, [&](auto reader) {
         using Lines = decltype(reader);
-        return ForEachLine<Lines>(m_text, m_elementsStart, m_hasNul, [&sink](auto line, qsizetype) {
+        using Unit = typename Lines::Unit;
+        return ForEachLine<Lines>(m_text, m_elementsStart, m_hasNul, [&](auto line, qsizetype) {
             if (line.isEmpty())
                 return true;
-            using Unit = typename Lines::Unit;
-            return sink.element(
-                ElementOf(reinterpret_cast<const Unit *>(line.data()), line.size()));
+            const Unit *units = reinterpret_cast<const Unit *>(line.data());
+            // A line of the file's own bytes may be read on to the end of
+            // the file; a copy (without NULs, or decoded) to its own end.
+            const quintptr at = quintptr(units);
+            const Unit *readable = at >= quintptr(m_text.body.data()) && at <= quintptr(bodyEnd)
+                ? reinterpret_cast<const Unit *>(bodyEnd)
+                : units + line.size();
+            return sink.element(ElementOf(units, line.size(), readable));
         });
     });
 }

@@ -60,6 +60,9 @@ struct ElementText
     qsizetype linkStart = 0;
     qsizetype linkSize = 0;
     bool composed = false; // the line is ComposeElementLine(caption, link)
+    // How far the bytes after the line may be read (the end of the text it
+    // is in): a writer may read ahead in blocks, but never past this.
+    const Unit *readable = nullptr;
 
     const Unit *caption() const { return line; }
     const Unit *link() const { return line + linkStart; }

@@ -81,13 +81,14 @@ private:
 
 // Writes text (QStringView, or a QByteArrayView of the reader's
 // Windows-1251 bytes) into out through write(char *at, Text piece), which
-// writes at most maxBytesPerUnit bytes per unit of its piece and returns
-// where it stopped. A long text goes in pieces that fit one reserve(), never
-// cutting a surrogate pair.
+// writes at most maxBytesPerUnit bytes per unit of its piece and may use
+// PieceSlack bytes more room, and returns where it stopped. A long text goes
+// in pieces that fit one reserve(), never cutting a surrogate pair.
+inline constexpr qsizetype PieceSlack = 16;
 template <typename Text, typename Write>
 void WriteInPieces(ChunkedOutput &out, Text text, qsizetype maxBytesPerUnit, Write write)
 {
-    const qsizetype piece = ChunkedOutput::MaxReserve / maxBytesPerUnit;
+    const qsizetype piece = (ChunkedOutput::MaxReserve - PieceSlack) / maxBytesPerUnit;
     qsizetype start = 0;
     while (text.size() - start > piece) {
         qsizetype size = piece;
@@ -95,9 +96,10 @@ void WriteInPieces(ChunkedOutput &out, Text text, qsizetype maxBytesPerUnit, Wri
             if (text.at(start + size - 1).isHighSurrogate())
                 --size;
         }
-        out.commit(write(out.reserve(size * maxBytesPerUnit), text.sliced(start, size)));
+        out.commit(
+            write(out.reserve(size * maxBytesPerUnit + PieceSlack), text.sliced(start, size)));
         start += size;
     }
     const qsizetype rest = text.size() - start;
-    out.commit(write(out.reserve(rest * maxBytesPerUnit), text.sliced(start)));
+    out.commit(write(out.reserve(rest * maxBytesPerUnit + PieceSlack), text.sliced(start)));
 }

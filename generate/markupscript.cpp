@@ -21,9 +21,9 @@ public:
     void literal(QLatin1StringView text) { m_current += text; }
     void text(QStringView text) { m_current += text; }
     void scriptString(QStringView value) { m_current += ScriptString(value); }
-    void scriptString(QByteArrayView cp1251) { scriptString(DecodeCp1251(cp1251)); }
+    void scriptString(const Cp1251Value &cp1251) { scriptString(DecodeCp1251(cp1251.bytes())); }
     void attribute(QStringView value) { m_current += AttributeInScriptString(value); }
-    void attribute(QByteArrayView cp1251) { attribute(DecodeCp1251(cp1251)); }
+    void attribute(const Cp1251Value &cp1251) { attribute(DecodeCp1251(cp1251.bytes())); }
     void endEntry()
     {
         m_entries.append(m_current);
@@ -108,8 +108,8 @@ public:
 
     bool element(const Cp1251Element &element) override
     {
-        MakeElement(m_sink, QByteArrayView(element.caption(), element.captionSize),
-                    QByteArrayView(element.link(), element.linkSize));
+        MakeElement(m_sink, Cp1251Value{element.caption(), element.captionSize, element.readable},
+                    Cp1251Value{element.link(), element.linkSize, element.readable});
         return !m_sink.failed();
     }
     bool element(const Utf16Element &element) override

@@ -1,18 +1,11 @@
 #include "scripttext.h"
 
+#include "byteescapes.h"
 #include "document/codepage.h"
 
-#include <QtAlgorithms>
-
-#include <array>
 #include <cstring>
 #include <optional>
 #include <utility>
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define TESSARIN_SSE2 1
-#endif
 
 using namespace Qt::StringLiterals;
 
@@ -68,46 +61,6 @@ QString EscapedText(QStringView value, bool attribute)
     return result;
 }
 
-// What each byte of a Windows-1251 value becomes, made once by writing the
-// character it stands for through the rules above: the byte itself for
-// nearly all, an escape for a few.
-struct ByteEscapes
-{
-    struct Entry
-    {
-        char bytes[ScriptTextMaxBytesPerUnit];
-        qsizetype size;
-    };
-    std::array<Entry, 256> entries;
-    // Every byte is written as itself but backslash, apostrophe and (in an
-    // attribute) double quote.
-    bool onlyQuotesEscaped = true;
-};
-
-ByteEscapes MakeByteEscapes(bool attribute)
-{
-    ByteEscapes escapes;
-    for (int byte = 0; byte < 256; ++byte) {
-        const QChar c = Cp1251Character(static_cast<unsigned char>(byte));
-        char written[2 * ScriptTextMaxBytesPerUnit];
-        ByteEscapes::Entry &entry = escapes.entries[byte];
-        entry.size = WriteScriptText(written, QStringView(&c, 1), attribute) - written;
-        std::memcpy(entry.bytes, written, sizeof entry.bytes);
-        const bool itself = entry.size == 1 && written[0] == char(byte);
-        const bool quote = byte == '\\' || byte == '\'' || (attribute && byte == '"');
-        if (!itself && !quote)
-            escapes.onlyQuotesEscaped = false;
-    }
-    return escapes;
-}
-
-const ByteEscapes &ByteEscapesFor(bool attribute)
-{
-    static const ByteEscapes script = MakeByteEscapes(false);
-    static const ByteEscapes inAttribute = MakeByteEscapes(true);
-    return attribute ? inAttribute : script;
-}
-
 } // namespace
 
 QString ScriptString(QStringView value)
@@ -132,45 +85,13 @@ char *WriteScriptText(char *out, QStringView value, bool attribute)
     return out;
 }
 
-char *WriteScriptText(char *out, QByteArrayView cp1251, bool attribute)
+char *WriteScriptText(char *out, const Cp1251Value &cp1251, bool attribute)
 {
-    const ByteEscapes &escapes = ByteEscapesFor(attribute);
-    const unsigned char *byte = reinterpret_cast<const unsigned char *>(cp1251.data());
-    const unsigned char *const end = byte + cp1251.size();
-#ifdef TESSARIN_SSE2
-    if (escapes.onlyQuotesEscaped) {
-        // Sixteen bytes at a time up to the next quote or backslash. (The
-        // sixteen are stored whole: the room for the value holds them.)
-        const __m128i backslash = _mm_set1_epi8('\\');
-        const __m128i apostrophe = _mm_set1_epi8('\'');
-        const __m128i quote = _mm_set1_epi8(attribute ? '"' : '\'');
-        while (end - byte >= 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(byte));
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(out), v);
-            const int found = _mm_movemask_epi8(
-                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, backslash),
-                                          _mm_cmpeq_epi8(v, apostrophe)),
-                             _mm_cmpeq_epi8(v, quote)));
-            if (found == 0) {
-                byte += 16;
-                out += 16;
-                continue;
-            }
-            const int plain = qCountTrailingZeroBits(uint(found));
-            byte += plain;
-            out += plain;
-            const ByteEscapes::Entry &entry = escapes.entries[*byte++];
-            std::memcpy(out, entry.bytes, sizeof entry.bytes);
-            out += entry.size;
-        }
-    }
-#endif
-    for (; byte != end; ++byte) {
-        const ByteEscapes::Entry &entry = escapes.entries[*byte];
-        std::memcpy(out, entry.bytes, sizeof entry.bytes);
-        out += entry.size;
-    }
-    return out;
+    static const ByteEscapes script(
+        [](char *at, QChar c) { return WriteScriptText(at, QStringView(&c, 1), false); });
+    static const ByteEscapes inAttribute(
+        [](char *at, QChar c) { return WriteScriptText(at, QStringView(&c, 1), true); });
+    return (attribute ? inAttribute : script).write(out, cp1251);
 }
 
 namespace {

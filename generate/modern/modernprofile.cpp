@@ -4,26 +4,20 @@
 #include "document/elementline.h"
 #include "document/menufile.h"
 #include "generate/banner.h"
+#include "generate/byteescapes.h"
 
 #include "modern_behaviour.h"
 #include "modern_style.h"
 
-#include <QtAlgorithms>
-
-#include <array>
 #include <cstring>
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define TESSARIN_SSE2 1
-#endif
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// The most bytes one UTF-16 unit becomes in a JSON string: "\u2028".
-constexpr qsizetype JsonMaxBytesPerUnit = 6;
+// The most bytes one UTF-16 unit becomes in a JSON string ("\u2028"), or
+// one byte of a Windows-1251 value.
+constexpr qsizetype JsonMaxBytesPerUnit = qMax<qsizetype>(6, ByteEscapes::MaxBytesPerByte);
 
 char *WriteHexEscape(char *out, char16_t unit)
 {
@@ -106,68 +100,12 @@ char *WriteJsonText(char *out, QStringView value)
     return out;
 }
 
-// What each Windows-1251 byte becomes in a JSON string, made once by
-// writing the character it stands for through WriteJsonText.
-struct JsonByteTable
-{
-    struct Entry
-    {
-        char bytes[8];
-        qsizetype size;
-    };
-    std::array<Entry, 256> entries;
-};
-
-const JsonByteTable &JsonBytes()
-{
-    static const JsonByteTable table = [] {
-        JsonByteTable result;
-        for (int byte = 0; byte < 256; ++byte) {
-            const QChar c = Cp1251Character(static_cast<unsigned char>(byte));
-            JsonByteTable::Entry &entry = result.entries[byte];
-            entry.size = WriteJsonText(entry.bytes, QStringView(&c, 1)) - entry.bytes;
-        }
-        return result;
-    }();
-    return table;
-}
-
 // WriteJsonText for a value given as Windows-1251 bytes (no NUL among them).
-char *WriteJsonText(char *out, QByteArrayView cp1251)
+char *WriteJsonText(char *out, const Cp1251Value &cp1251)
 {
-    const JsonByteTable::Entry *entries = JsonBytes().entries.data();
-    const unsigned char *byte = reinterpret_cast<const unsigned char *>(cp1251.data());
-    const unsigned char *const end = byte + cp1251.size();
-    while (byte != end) {
-#ifdef TESSARIN_SSE2
-        // Printable ASCII but '"' and '\' stands as it is: sixteen bytes at
-        // a time while they last (stored whole: the room holds them).
-        if (end - byte >= 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(byte));
-            const __m128i printable =
-                _mm_andnot_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')),
-                                              _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))),
-                                 _mm_cmpgt_epi8(v, _mm_set1_epi8(0x1F))); // signed: 0x20 to 0x7F
-            const uint plain = uint(_mm_movemask_epi8(printable));
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(out), v);
-            if (plain == 0xFFFF) {
-                byte += 16;
-                out += 16;
-                continue;
-            }
-            const int run = qCountTrailingZeroBits(~plain);
-            byte += run;
-            out += run;
-        }
-#endif
-        // The rest through the table, up to the next printable ASCII byte.
-        do {
-            const JsonByteTable::Entry &entry = entries[*byte++];
-            std::memcpy(out, entry.bytes, sizeof entry.bytes);
-            out += entry.size;
-        } while (byte != end && (*byte >= 0x80 || *byte < 0x20 || *byte == '"' || *byte == '\\'));
-    }
-    return out;
+    static const ByteEscapes json(
+        [](char *at, QChar c) { return WriteJsonText(at, QStringView(&c, 1)); });
+    return json.write(out, cp1251);
 }
 
 // The modern markup script, made straight into a chunked output.
@@ -179,19 +117,18 @@ public:
     {
     }
 
+    // A JSON string's characters, without its quotes.
     template <typename Text>
-    void string(Text value)
+    void characters(Text value)
     {
-        m_out.append("\"");
         WriteInPieces(m_out, value, JsonMaxBytesPerUnit,
                       [](char *at, Text piece) { return WriteJsonText(at, piece); });
-        m_out.append("\"");
     }
 
     bool element(const Cp1251Element &element) override
     {
-        item(QByteArrayView(element.caption(), element.captionSize),
-             QByteArrayView(element.link(), element.linkSize));
+        item(Cp1251Value{element.caption(), element.captionSize, element.readable},
+             Cp1251Value{element.link(), element.linkSize, element.readable});
         return !m_out.failed();
     }
     bool element(const Utf16Element &element) override
@@ -208,13 +145,13 @@ private:
     void item(Text caption, Text link)
     {
         if (m_items++ == 0)
-            m_out.append("\n    [");
+            m_out.append("\n    [\"");
         else
-            m_out.append(",\n    [");
-        string(caption);
-        m_out.append(", ");
-        string(link);
-        m_out.append("]");
+            m_out.append(",\n    [\"");
+        characters(caption);
+        m_out.append("\", \"");
+        characters(link);
+        m_out.append("\"]");
         m_out.pieceDone();
     }
 
@@ -246,13 +183,13 @@ bool WriteModernMarkupScript(const MenuSource &menu, const ByteChunkWriter &writ
     ChunkedOutput out(write, chunkSize);
     ModernMarkupWriter writer(out);
     out.appendLarge(GeneratorBannerLf().toUtf8());
-    out.append("(self.TessarinMenus = self.TessarinMenus || []).push({\n  \"name\": ");
-    writer.string(QStringView(menu.name()));
-    out.append(",\n  \"left\": ");
-    writer.string(QStringView(menu.left()));
-    out.append(",\n  \"top\": ");
-    writer.string(QStringView(menu.top()));
-    out.append(",\n  \"items\": [");
+    out.append("(self.TessarinMenus = self.TessarinMenus || []).push({\n  \"name\": \"");
+    writer.characters(QStringView(menu.name()));
+    out.append("\",\n  \"left\": \"");
+    writer.characters(QStringView(menu.left()));
+    out.append("\",\n  \"top\": \"");
+    writer.characters(QStringView(menu.top()));
+    out.append("\",\n  \"items\": [");
     if (out.failed() || !menu.readElements(writer))
         return false;
     if (writer.anyItem())

@@ -178,8 +178,15 @@ struct Utf16Lines
         return size;
     }
 
-    QStringView line(const char *text, qsizetype start, qsizetype end, bool)
+    QStringView line(const char *text, qsizetype start, qsizetype end, bool hasNul)
     {
+        // Text in the machine's own order, aligned and without NULs, is its
+        // own line.
+        constexpr bool native = Order == ByteOrder::Native
+            || (Order == ByteOrder::Little && Q_BYTE_ORDER == Q_LITTLE_ENDIAN)
+            || (Order == ByteOrder::Big && Q_BYTE_ORDER == Q_BIG_ENDIAN);
+        if (native && !hasNul && quintptr(text) % alignof(char16_t) == 0)
+            return QStringView(reinterpret_cast<const char16_t *>(text) + start, end - start);
         m_line.resize(end - start);
         char16_t *units = reinterpret_cast<char16_t *>(m_line.data());
         qsizetype kept = 0;

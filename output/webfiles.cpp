@@ -70,7 +70,7 @@ ProfileFiles FilesOf(OutputProfile profile, const MenuSource &menu,
             return write(bytes);
         },
         [&menu](const ByteChunkWriter &write) {
-            return write(TextListBytes(MenuBehaviourScript(menu.name())));
+            return write(MenuBehaviourScriptBytes(menu.name()));
         },
         [document](const QString &markup, const QString &style, const QString &behaviour) {
             return Whole(TextListBytes(MenuPreviewPage(document(), markup, style, behaviour)));

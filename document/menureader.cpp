@@ -261,7 +261,7 @@ template <typename Unit>
 bool HoldsNul(const char *text, qsizetype size)
 {
     if constexpr (sizeof(Unit) == 1) {
-        return std::memchr(text, 0, size_t(size)) != nullptr;
+        return size > 0 && std::memchr(text, 0, size_t(size)) != nullptr;
     } else {
         for (qsizetype i = 0; i + 1 < size; i += 2) {
             if (text[i] == 0 && text[i + 1] == 0)

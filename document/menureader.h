@@ -116,8 +116,6 @@ public:
     const QString &top() const override { return m_top; }
     bool readElements(MenuElementSink &sink) const override;
 
-    TextEncoding encoding() const { return m_text.encoding; }
-
 private:
     FileText m_text;
     qsizetype m_elementsStart = 0; // where the 4th line starts, in bytes

@@ -4,6 +4,8 @@
 
 #include "designfont.h"
 #include "dialogs.h"
+#include "filereasons.h"
+#include "linkcolour.h"
 
 #include "generate/banner.h"
 #include "shell/shelllaunch.h"
@@ -51,16 +53,39 @@ TAbout::TAbout(Dialogs *dialogs, QWidget *parent)
     Form->l_WebSite->setText(WebSiteAddress());
     Form->l_WebSite->adjustSize();
     Form->l_WebSite->installEventFilter(this);
+    ShowWebSiteReadably();
 
     connect(Form->btn_Close, &QPushButton::clicked, this, &TAbout::btn_CloseClick);
 }
 
 TAbout::~TAbout() = default;
 
+// The address is drawn in navy, as designed, where navy is readable on the
+// window; a dark theme gets its own link colour instead. Followed again
+// whenever the window's palette changes.
+void TAbout::ShowWebSiteReadably()
+{
+    static const QColor Navy(0, 0, 128);
+    QPalette palette = Form->l_WebSite->palette();
+    const QColor colour = ReadableLinkColour(Navy, this->palette());
+    if (palette.color(QPalette::WindowText) == colour)
+        return;
+    palette.setColor(QPalette::WindowText, colour);
+    Form->l_WebSite->setPalette(palette);
+}
+
+void TAbout::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        ShowWebSiteReadably();
+    QDialog::changeEvent(event);
+}
+
 void TAbout::l_WebSiteClick()
 {
-    OpenWebResource(Form->l_WebSite->text(), WebResourceLoadFailed.toString(), this,
-                    [this](const QString &text) { Modals->ShowError(this, text); });
+    const QString address = Form->l_WebSite->text();
+    OpenWebResource(address, this,
+                    [this, address] { Modals->ShowError(this, WebLaunchFailureText(address)); });
 }
 
 void TAbout::btn_CloseClick()

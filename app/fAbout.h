@@ -28,8 +28,11 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void ShowWebSiteReadably();
+
     std::unique_ptr<Ui::TAbout> Form;
     Dialogs *Modals;
 };

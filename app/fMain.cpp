@@ -38,8 +38,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString SaveChangesQuestion = u"Данный файл изменен. Сохранить изменения?"_s;
-const QString WriteFailed = u"Невозможно записать файл"_s;
+// The texts are translated where they are shown (TMain::tr).
+const char *const SaveChangesQuestion =
+    QT_TRANSLATE_NOOP("TMain", "Данный файл изменен. Сохранить изменения?");
+const char *const WriteFailed = QT_TRANSLATE_NOOP("TMain", "Невозможно записать файл");
 
 // Where the window keeps the web-file profile between runs.
 const QString ProfileSetting = u"web-files/profile"_s;
@@ -53,8 +55,9 @@ QString FileFailureText(const QString &what, const QString &path, const FileErro
         + ReasonText(error, writing);
     // A failed write in place keeps the old content beside the file.
     if (!error.backupPath.isEmpty())
-        text += u"\r\n"_s + u"Прежнее содержимое файла сохранено в "_s
-            + QDir::toNativeSeparators(error.backupPath);
+        text += u"\r\n"_s
+            + QCoreApplication::translate("TMain", "Прежнее содержимое файла сохранено в %1")
+                  .arg(QDir::toNativeSeparators(error.backupPath));
     return text;
 }
 
@@ -92,12 +95,12 @@ TMain::TMain(Dialogs *dialogs, QWidget *parent)
     // which file each asks for, since they come one after another.
     dOpen = FileDialog::Designed(FileDialog::Open, u"HTML Menus (*.hmu)"_s, u"hmu"_s, false);
     dSave = FileDialog::Designed(FileDialog::Save, u"HTML Menus (*.hmu)"_s, u"hmu"_s, true);
-    dSaveJS = FileDialog::Designed(FileDialog::Save, u"Сценарий JavaScript (*.js)"_s, u"js"_s,
-                                   false, u"Сценарий меню"_s);
-    dSaveCSS = FileDialog::Designed(FileDialog::Save, u"Таблица стилей (*.css)"_s, u"css"_s, false,
-                                    u"Таблица стилей меню"_s);
-    dSaveScriptMechanism = FileDialog::Designed(FileDialog::Save, u"Сценарий JavaScript (*.js)"_s,
-                                                u"js"_s, false, u"Сценарий поведения меню"_s);
+    dSaveJS = FileDialog::Designed(FileDialog::Save, tr("Сценарий JavaScript (*.js)"), u"js"_s,
+                                   false, tr("Сценарий меню"));
+    dSaveCSS = FileDialog::Designed(FileDialog::Save, tr("Таблица стилей (*.css)"), u"css"_s, false,
+                                    tr("Таблица стилей меню"));
+    dSaveScriptMechanism = FileDialog::Designed(FileDialog::Save, tr("Сценарий JavaScript (*.js)"),
+                                                u"js"_s, false, tr("Сценарий поведения меню"));
 
     connect(Form->mnuFile, &QMenu::aboutToShow, this, &TMain::mnuFileClick);
     connect(Form->mnuFile_New, &QAction::triggered, this, &TMain::mnuFile_NewClick);
@@ -206,7 +209,7 @@ bool TMain::MaybeSave()
 {
     if (!Modified)
         return true;
-    switch (Modals->Confirm(this, SaveChangesQuestion)) {
+    switch (Modals->Confirm(this, tr(SaveChangesQuestion))) {
     case QMessageBox::Yes:
         return mnuFile_SaveClick();
     case QMessageBox::No:
@@ -253,7 +256,7 @@ bool TMain::LoadDocumentFrom(const QString &path)
     MenuDocument document;
     FileError error;
     if (!LoadMenuFile(path, &document, &error)) {
-        Modals->ShowError(this, FileFailureText(u"Невозможно открыть файл"_s, path, error, false));
+        Modals->ShowError(this, FileFailureText(tr("Невозможно открыть файл"), path, error, false));
         return false;
     }
     ShowDocument(document);
@@ -281,7 +284,8 @@ bool TMain::SaveDocumentTo(const QString &path)
 {
     FileError error;
     if (!SaveMenuFile(path, ShownDocument(), &error)) {
-        Modals->ShowError(this, FileFailureText(u"Невозможно сохранить файл"_s, path, error, true));
+        Modals->ShowError(this,
+                          FileFailureText(tr("Невозможно сохранить файл"), path, error, true));
         return false;
     }
     LastMenuFile = ShownMenuFile = path;
@@ -365,7 +369,7 @@ void TMain::mnuFile_CreateMenuClick()
                                                 ShownMenuFile);
     if (!result.ok())
         Modals->ShowError(this,
-                          FileFailureText(WriteFailed, result.failedPath, result.error, true));
+                          FileFailureText(tr(WriteFailed), result.failedPath, result.error, true));
 }
 
 // The web files' profile for Create-menu and the preview, kept between runs.
@@ -419,7 +423,7 @@ void TMain::mnuFile_PreviewClick()
                                                                WebFileTarget::file(page)});
     if (!result.ok()) {
         Modals->ShowError(this,
-                          FileFailureText(WriteFailed, result.failedPath, result.error, true));
+                          FileFailureText(tr(WriteFailed), result.failedPath, result.error, true));
         return;
     }
     OpenWebAddress(QUrl::fromLocalFile(page).toString());
@@ -444,7 +448,7 @@ QString TMain::NewPreviewFolder()
             return folder;
         failure = errno;
     }
-    Modals->ShowError(this, FileFailureText(WriteFailed, folder, FolderFailure(failure), true));
+    Modals->ShowError(this, FileFailureText(tr(WriteFailed), folder, FolderFailure(failure), true));
     return {};
 }
 
@@ -458,8 +462,8 @@ void TMain::mnuFile_OnLineHelpClick()
 // Hands the address to the desktop; a failure is shown in the error box.
 void TMain::OpenWebAddress(const QString &address)
 {
-    OpenWebResource(address, WebResourceLoadFailed.toString(), this,
-                    [this](const QString &text) { Modals->ShowError(this, text); });
+    OpenWebResource(address, this,
+                    [this, address] { Modals->ShowError(this, WebLaunchFailureText(address)); });
 }
 
 void TMain::mnuFile_AboutClick()

@@ -1,6 +1,18 @@
 #include "filereasons.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The translation context of the failure texts.
+struct FileReasons
+{
+    Q_DECLARE_TR_FUNCTIONS(FileReasons)
+};
+
+} // namespace
 
 QString ReasonText(const FileError &error, bool writing)
 {
@@ -8,36 +20,46 @@ QString ReasonText(const FileError &error, bool writing)
     // its words here. Until it has them it is shown as unknown.
     switch (error.kind) {
     case FileErrorKind::NoFileName:
-        return u"Не указано имя файла"_s;
+        return FileReasons::tr("Не указано имя файла");
     case FileErrorKind::NoSuchFile:
-        return u"Файл не найден"_s;
+        return FileReasons::tr("Файл не найден");
     case FileErrorKind::NoSuchFolder:
-        return u"Папка не найдена"_s;
+        return FileReasons::tr("Папка не найдена");
     case FileErrorKind::PermissionDenied:
         // Writing makes a new file beside the old one, so the folder's
         // rights decide; reading needs the file's.
-        return writing ? u"Нет прав на запись в папку"_s : u"Нет прав на чтение файла"_s;
+        return writing ? FileReasons::tr("Нет прав на запись в папку")
+                       : FileReasons::tr("Нет прав на чтение файла");
     case FileErrorKind::ReadOnly:
-        return u"Файл только для чтения"_s;
+        return FileReasons::tr("Файл только для чтения");
     case FileErrorKind::IsFolder:
-        return u"Это папка"_s;
+        return FileReasons::tr("Это папка");
     case FileErrorKind::NotRegularFile:
-        return u"Это не обычный файл"_s;
+        return FileReasons::tr("Это не обычный файл");
     case FileErrorKind::NoSpace:
-        return u"Диск заполнен"_s;
+        return FileReasons::tr("Диск заполнен");
     case FileErrorKind::TooLarge:
-        return u"Файл слишком большой"_s;
+        return FileReasons::tr("Файл слишком большой");
     case FileErrorKind::OutOfMemory:
-        return u"Недостаточно памяти"_s;
+        return FileReasons::tr("Недостаточно памяти");
     case FileErrorKind::MenuTooLarge:
-        return u"Файл слишком большой для файла меню"_s;
+        return FileReasons::tr("Файл слишком большой для файла меню");
     case FileErrorKind::NotAMenu:
-        return u"Это не файл меню"_s;
+        return FileReasons::tr("Это не файл меню");
     case FileErrorKind::MenuFileTarget:
-        return u"Веб-файл не может заменить файл меню"_s;
+        return FileReasons::tr("Веб-файл не может заменить файл меню");
+    case FileErrorKind::SharedFolderLink:
+        return FileReasons::tr("Символическая ссылка другого пользователя в общей папке");
+    case FileErrorKind::Busy:
+        return FileReasons::tr("Файл сейчас записывается другой программой; повторите позже");
     case FileErrorKind::None:
     case FileErrorKind::Other:
         break;
     }
-    return u"Неизвестная ошибка"_s;
+    return FileReasons::tr("Неизвестная ошибка");
+}
+
+QString WebLaunchFailureText(const QString &address)
+{
+    return FileReasons::tr("Невозможно загрузить Web-ресурс") + u"\r\n"_s + address;
 }

@@ -1,27 +1,42 @@
 #include "namequestion.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The translation context of the question.
+struct NameQuestion
+{
+    Q_DECLARE_TR_FUNCTIONS(NameQuestion)
+};
+
+} // namespace
 
 QString ClassicNameQuestion(const QString &name, const ClassicNameProblem &problem)
 {
     QString why;
     switch (problem.kind) {
     case ClassicNameProblemKind::NotIdentifier:
-        why = u"не может быть именем в сценарии JavaScript"_s;
+        why = NameQuestion::tr("не может быть именем в сценарии JavaScript");
         break;
     case ClassicNameProblemKind::ReservedWord:
-        why = u"— зарезервированное слово JavaScript"_s;
+        why = NameQuestion::tr("— зарезервированное слово JavaScript");
         break;
     case ClassicNameProblemKind::PrefixedReservedWord:
-        why = u"вместе с буквой «s» перед ним даёт зарезервированное слово «"_s + problem.word
-            + u"»"_s;
+        why = NameQuestion::tr("вместе с буквой «s» перед ним даёт зарезервированное слово «%1»")
+                  .arg(problem.word);
         break;
     case ClassicNameProblemKind::WindowProperty:
-        why = u"совпадает с именем «"_s + problem.word + u"», которое уже занято в окне браузера"_s;
+        why = NameQuestion::tr("совпадает с именем «%1», которое уже занято в окне браузера")
+                  .arg(problem.word);
         break;
     }
-    return u"Имя меню «"_s + name + u"» "_s + why
-        + u", поэтому меню в классическом формате не будет работать в браузере "
-          u"(в современном формате подходит любое имя).\r\n"
-          u"Всё равно создать файлы?"_s;
+    // One pass over both: a name holding "%2" stays as it is.
+    return NameQuestion::tr(
+               "Имя меню «%1» %2, поэтому меню в классическом формате не будет работать в "
+               "браузере (в современном формате подходит любое имя).")
+               .arg(name, why)
+        + u"\r\n"_s + NameQuestion::tr("Всё равно создать файлы?");
 }

@@ -3,22 +3,23 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QTranslator>
 
 using namespace Qt::StringLiterals;
 
 bool InstallQtTranslations(const QLocale &locale)
 {
-    static QTranslator *installed = nullptr;
+    static QPointer<QTranslator> installed;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+    }
     auto translator = new QTranslator(QCoreApplication::instance());
     if (!translator->load(locale, u"qtbase"_s, u"_"_s,
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
         return false;
-    }
-    if (installed) {
-        QCoreApplication::removeTranslator(installed);
-        delete installed;
     }
     QCoreApplication::installTranslator(translator);
     installed = translator;

@@ -2,7 +2,7 @@
 
 #include "document/menufile.h"
 #include "generate/classicname.h"
-#include "output/runtargets.h"
+#include "output/webfiles.h"
 
 #include <QDir>
 #include <QTextStream>
@@ -104,6 +104,8 @@ QString ClashText(const TargetClash &clash)
         return u"an output names the menu file itself: "_s + QDir::toNativeSeparators(clash.path);
     case TargetClash::OtherMenuFile:
         return u"an output names a menu file (*.hmu): "_s + QDir::toNativeSeparators(clash.path);
+    case TargetClash::MenuContent:
+        return u"an output is a file that holds a menu: "_s + QDir::toNativeSeparators(clash.path);
     case TargetClash::SameFile:
         return u"two outputs name the same file: "_s + QDir::toNativeSeparators(clash.path);
     }

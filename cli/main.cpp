@@ -53,13 +53,16 @@ int main(int argc, char *argv[])
         u"\n"
         u"tessarin-cli check MENU.hmu [--root DIR] lists the elements whose link names\n"
         u"a local file that does not exist, one a line: \"N: caption -> link\", N\n"
-        u"counting the elements from 1. Links are looked up relative to the folder of\n"
-        u"MENU.hmu; those starting with \"/\" relative to DIR, or without --root to\n"
-        u"that same folder. A query or fragment after a path is ignored and %XX\n"
-        u"escapes are decoded. Not checked: addresses with a scheme (http:, mailto:\n"
-        u"...), \"//host/...\", fragments (#top) and empty links (the page itself).\n"
-        u"Exits with 0 when every linked file exists, 1 when some do not or the menu\n"
-        u"file cannot be read."_s);
+        u"counting the elements from 1; a link to a file in a folder you may not open\n"
+        u"ends in \": cannot be checked (...)\", one holding %00 in \": bad link\".\n"
+        u"Links are looked up relative to the folder of MENU.hmu; those starting with\n"
+        u"\"/\" relative to DIR, or without --root to that same folder. As a browser\n"
+        u"does, \".\" and \"..\" are resolved, never above DIR, and %XX escapes are\n"
+        u"decoded; a query or fragment after a path is ignored. Not checked:\n"
+        u"addresses with a scheme (http:, mailto: ...), \"//host/...\", fragments\n"
+        u"(#top) and empty links (the page itself). Exits with 0 when every linked\n"
+        u"file exists, 1 when some do not or cannot be checked, or the menu file\n"
+        u"cannot be read."_s);
     // Not addHelpOption(): its --help-all would list Qt's own options, which
     // mean nothing here.
     const QCommandLineOption help({u"h"_s, u"help"_s}, u"Displays this help."_s);

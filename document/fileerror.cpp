@@ -87,6 +87,12 @@ FileError MakeFileError(FileErrorKind kind)
     case FileErrorKind::MenuFileTarget:
         text = u"A web file may not replace a menu file (*.hmu)"_s;
         break;
+    case FileErrorKind::SharedFolderLink:
+        text = u"A symbolic link owned by another user in a shared folder"_s;
+        break;
+    case FileErrorKind::Busy:
+        text = u"Another save is writing the file; try again when it is done"_s;
+        break;
     case FileErrorKind::Other:
         text = u"Unknown error"_s;
         break;

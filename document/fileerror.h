@@ -20,7 +20,9 @@ enum class FileErrorKind {
     OutOfMemory,      // the file, or what is made of it, does not fit in memory
     MenuTooLarge,     // reading: a menu file over MenuFileSizeLimit, refused unread
     NotAMenu,         // reading: empty, binary, or none of the menu's keys where they belong
-    MenuFileTarget,   // writing: a web file's target is a menu file (*.hmu)
+    MenuFileTarget, // writing: a web file's target is a menu file (*.hmu, or one that holds a menu)
+    SharedFolderLink, // writing: a symbolic link that another user put in a shared folder
+    Busy,             // writing: another save is writing the file and did not finish in time
     Other,
 };
 

@@ -169,3 +169,8 @@ bool MappedMenuFile::open(const QString &path, FileError *error)
         return FailWith(error, MakeFileError(FileErrorKind::OutOfMemory));
     }
 }
+
+bool ReadsAsMenuFile(const QByteArray &bytes)
+{
+    return bytes.size() <= MenuFileSizeLimit && IsMenuText(bytes);
+}

@@ -98,3 +98,7 @@ private:
     FileBytes m_bytes;
     MenuFileText m_text;
 };
+
+// Whether LoadMenuFile would take a file holding bytes as a menu (the same
+// test, without making the document).
+bool ReadsAsMenuFile(const QByteArray &bytes);

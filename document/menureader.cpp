@@ -469,9 +469,29 @@ struct Header
     QString values[3];
     bool found[3] = {false, false, false};
     qsizetype lines = 0; // read so far (enough to know all values)
-    bool keyed = false;  // a header line among the first three
     qsizetype elementsStart = 0;
 };
+
+// Whether a text has lines, and a header line among its first three: what
+// tells most files that are no menu, without reading them whole.
+struct Start
+{
+    qsizetype lines = 0; // up to three
+    bool keyed = false;
+};
+
+Start StartOf(const FileText &text)
+{
+    return WithLinesOf(text.encoding, [&text](auto reader) {
+        Start start;
+        // (NULs are looked for line by line: the file is not searched.)
+        ForEachLine<decltype(reader)>(text, 0, true, [&start](auto line, qsizetype) {
+            start.keyed = start.keyed || IsHeaderLine(line);
+            return ++start.lines < 3;
+        });
+        return start;
+    });
+}
 
 template <typename Lines>
 Header ReadHeader(const FileText &text, bool hasNul)
@@ -479,8 +499,6 @@ Header ReadHeader(const FileText &text, bool hasNul)
     Header header;
     header.elementsStart = text.body.size();
     ForEachLine<Lines>(text, 0, hasNul, [&header](auto line, qsizetype next) {
-        if (header.lines < 3 && IsHeaderLine(line))
-            header.keyed = true;
         bool all = true;
         for (int k = 0; k < 3; ++k) {
             if (!header.found[k]) {
@@ -555,20 +573,27 @@ QStringList SplitTextLines(QStringView text)
     return lines;
 }
 
+bool IsMenuText(QByteArrayView fileBytes)
+{
+    const FileText text = FileText::of(fileBytes);
+    return StartOf(text).keyed && !LooksBinary(text);
+}
+
 bool MenuFileText::read(QByteArrayView fileBytes, FileError *error)
 {
     const FileText text = FileText::of(fileBytes);
+    const Start start = StartOf(text);
     if (LooksBinary(text))
         return FailWith(error, NotAMenu(u"the file holds binary data, not text"_s));
+    if (start.lines == 0)
+        return FailWith(error, NotAMenu(u"the file is empty"_s));
+    if (!start.keyed)
+        return FailWith(error,
+                        NotAMenu(u"none of NAME_ID=, LEFT= and TOP= in its first three lines"_s));
     const bool hasNul = HoldsNul(text);
     const Header header = WithLinesOf(text.encoding, [&](auto reader) {
         return ReadHeader<decltype(reader)>(text, hasNul);
     });
-    if (header.lines == 0)
-        return FailWith(error, NotAMenu(u"the file is empty"_s));
-    if (!header.keyed)
-        return FailWith(error,
-                        NotAMenu(u"none of NAME_ID=, LEFT= and TOP= in its first three lines"_s));
     m_text = text;
     m_hasNul = hasNul;
     m_elementsStart = header.elementsStart;

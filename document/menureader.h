@@ -125,6 +125,11 @@ private:
     QString m_top;
 };
 
+// Whether MenuFileText::read takes the bytes as a menu, told by the first
+// lines where they tell (a file without a header line there is no menu,
+// however long) before the binary test reads the rest.
+bool IsMenuText(QByteArrayView fileBytes);
+
 // Whether a line is one a menu holds in its first three lines: a key of the
 // menu (NAME_ID, LEFT or TOP, letter case ignored), an equals sign and a
 // value, where blanks (a form feed among them) may stand around the key.

@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)utf8.decode(script);
     FUZZ_CHECK(!utf8.hasError(), "the script is valid UTF-8");
 
-    const QByteArray opening = "(self.TessarinMenus = self.TessarinMenus || []).push(";
+    const QByteArray opening =
+        "(self.TessarinMenus = Array.isArray(self.TessarinMenus) ? self.TessarinMenus : []).push(";
     const QByteArray code = script.mid(banner.size());
     FUZZ_CHECK(code.startsWith(opening) && code.endsWith(");\n"), "one call queues the menu");
     const QByteArray argument = code.mid(opening.size()).chopped(3);

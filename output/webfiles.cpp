@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
 #include <new>
 
@@ -78,8 +79,101 @@ ProfileFiles FilesOf(OutputProfile profile, const MenuSource &menu,
     };
 }
 
+// A file a plan names, for comparing it with the others: its identity as the
+// writer finds it, and its path made absolute and clean, by which only a
+// path the writer cannot find (a missing folder) is compared: writing there
+// fails anyway, and the comparison can only add a refusal.
+struct PlannedFile
+{
+    FileIdentity identity;
+    QString text;
+    QByteArray content; // an existing file's bytes, up to MenuFileSizeLimit
+};
+
+QString CleanPath(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+PlannedFile PlannedTarget(const QString &path)
+{
+    PlannedFile planned;
+    planned.identity = WriteTargetOf(path, &planned.content, MenuFileSizeLimit);
+    planned.text = CleanPath(path);
+    return planned;
+}
+
+// The menu file is read, not written: it is the file a reader opens.
+PlannedFile PlannedMenu(const QString &menuPath)
+{
+    PlannedFile planned;
+    if (!menuPath.isEmpty()) {
+        planned.identity = FileIdentityOf(menuPath);
+        planned.text = CleanPath(menuPath);
+    }
+    return planned;
+}
+
+bool SameFile(const PlannedFile &a, const PlannedFile &b)
+{
+    if (a.identity.kind == FileIdentity::Unknown || b.identity.kind == FileIdentity::Unknown)
+        return !a.text.isEmpty() && a.text == b.text;
+    return a.identity == b.identity;
+}
+
+// Whether bytes would be read as a menu. Bytes too many to check in the
+// memory left are no menu's (real menus are kilobytes).
+bool HoldsAMenu(const QByteArray &bytes)
+{
+    try {
+        return !bytes.isEmpty() && ReadsAsMenuFile(bytes);
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+}
+
+// Whether a web file written to path, planned as target, would replace a
+// menu file: the menu file itself (by any spelling, link or hard link), a
+// file named *.hmu (or a link to one), or a file that holds a menu.
+TargetClash::Kind MenuFileClash(const QString &path, const PlannedFile &target,
+                                const PlannedFile &menu)
+{
+    if (SameFile(target, menu))
+        return TargetClash::MenuFile;
+    if (path.endsWith(MenuFileSuffix, Qt::CaseInsensitive)
+        || target.identity.name.endsWith(MenuFileSuffix, Qt::CaseInsensitive)) {
+        return TargetClash::OtherMenuFile;
+    }
+    if (HoldsAMenu(target.content))
+        return TargetClash::MenuContent;
+    return TargetClash::None;
+}
+
+// The refusal of a web file over a menu file, for the file the writer has
+// just opened (and so the file it will replace), or no error.
+FileError MenuFileRefusal(const QString &path, const SaveFile &file, const PlannedFile &menu)
+{
+    PlannedFile target;
+    target.identity = file.target();
+    target.text = CleanPath(path);
+    if (target.identity.kind == FileIdentity::Existing)
+        file.readTarget(&target.content, MenuFileSizeLimit);
+    switch (MenuFileClash(path, target, menu)) {
+    case TargetClash::None:
+    case TargetClash::SameFile:
+        return {};
+    case TargetClash::MenuContent:
+        return {FileErrorKind::MenuFileTarget,
+                u"A web file may not replace a menu file: the file holds a menu"_s};
+    case TargetClash::MenuFile:
+    case TargetClash::OtherMenuFile:
+        break;
+    }
+    return MakeFileError(FileErrorKind::MenuFileTarget);
+}
+
 // Writes one file to its target; the failure, or no error.
-FileError WriteTarget(const WebFileTarget &target, const FileMaker &make, const QString &menuPath)
+FileError WriteTarget(const WebFileTarget &target, const FileMaker &make, const PlannedFile &menu)
 {
     switch (target.kind) {
     case WebFileTarget::Skipped:
@@ -90,13 +184,16 @@ FileError WriteTarget(const WebFileTarget &target, const FileMaker &make, const 
         return error;
     }
     case WebFileTarget::File: {
-        if (IsMenuFileTarget(target.path, menuPath))
+        // (Refused by its name before the writer is asked anything.)
+        if (target.path.endsWith(MenuFileSuffix, Qt::CaseInsensitive))
             return MakeFileError(FileErrorKind::MenuFileTarget);
         SaveFile file(target.path);
-        if (file.open() && make([&file](QByteArrayView chunk) { return file.write(chunk); })
-            && file.commit()) {
+        if (!file.open())
+            return file.error();
+        if (const FileError refusal = MenuFileRefusal(target.path, file, menu); refusal.isError())
+            return refusal; // (the writer drops its new file)
+        if (make([&file](QByteArrayView chunk) { return file.write(chunk); }) && file.commit())
             return {};
-        }
         return file.error();
     }
     }
@@ -112,6 +209,7 @@ QString PageLink(const WebFileTarget &page, const WebFileTarget &file)
 WebFilesResult WriteFiles(const ProfileFiles &files, const WebFileChooser &choose,
                           const QString &menuPath)
 {
+    const PlannedFile menu = PlannedMenu(menuPath);
     WebFileTargets chosen;
     WebFilesResult result;
     for (WebFile file : {WebFile::Markup, WebFile::Style, WebFile::Behaviour, WebFile::Page}) {
@@ -145,7 +243,7 @@ WebFilesResult WriteFiles(const ProfileFiles &files, const WebFileChooser &choos
         }
         if (!result.error.isError() && make) {
             try {
-                result.error = WriteTarget(target, make, menuPath);
+                result.error = WriteTarget(target, make, menu);
             } catch (const std::bad_alloc &) {
                 result.error = MakeFileError(FileErrorKind::OutOfMemory);
             }
@@ -157,37 +255,6 @@ WebFilesResult WriteFiles(const ProfileFiles &files, const WebFileChooser &choos
         }
     }
     return result;
-}
-
-// The file a path names, the same for every spelling of it: the path with
-// every symbolic link followed and "." and ".." resolved as the system
-// resolves them. For a file not there yet, its nearest folder that is there
-// is resolved so, and the rest of the path appended: a file that two outputs
-// would create through different links to one folder has one identity.
-QString Identity(const QString &path)
-{
-    QString absolute = QDir::fromNativeSeparators(path);
-    if (QDir::isRelativePath(absolute))
-        absolute = QDir::currentPath() + u'/' + absolute;
-    QString rest;
-    QString existing = absolute;
-    for (;;) {
-        const QString canonical = QFileInfo(existing).canonicalFilePath();
-        if (!canonical.isEmpty())
-            return rest.isEmpty() ? canonical : QDir::cleanPath(canonical + u'/' + rest);
-        const qsizetype slash = existing.lastIndexOf(u'/');
-        if (slash <= 0)
-            return QDir::cleanPath(absolute);
-        rest = rest.isEmpty() ? existing.mid(slash + 1) : existing.mid(slash + 1) + u'/' + rest;
-        existing.truncate(slash);
-    }
-}
-
-// Whether a path, or the file it leads to, is named as a menu file.
-bool NamedAsMenuFile(const QString &path, const QString &identity)
-{
-    return path.endsWith(MenuFileSuffix, Qt::CaseInsensitive)
-        || identity.endsWith(MenuFileSuffix, Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -250,32 +317,28 @@ WebFilePaths WebFilePathsBeside(const QString &menuPath)
 
 bool IsMenuFileTarget(const QString &path, const QString &documentPath)
 {
-    const QString identity = Identity(path);
-    return NamedAsMenuFile(path, identity)
-        || (!documentPath.isEmpty() && identity == Identity(documentPath));
-}
-
-QString TargetIdentity(const QString &path)
-{
-    return Identity(path);
+    return MenuFileClash(path, PlannedTarget(path), PlannedMenu(documentPath)) != TargetClash::None;
 }
 
 TargetClash FindTargetClash(const QString &menuPath, const WebFileTargets &targets)
 {
-    const QString menu = Identity(menuPath);
-    QStringList seen;
+    const PlannedFile menu = PlannedMenu(menuPath);
+    QList<PlannedFile> seen;
     for (WebFile file : {WebFile::Markup, WebFile::Style, WebFile::Behaviour, WebFile::Page}) {
         const WebFileTarget &target = targets[file];
         if (target.kind != WebFileTarget::File)
             continue;
-        const QString identity = Identity(target.path);
-        if (!menuPath.isEmpty() && identity == menu)
-            return {TargetClash::MenuFile, target.path};
-        if (NamedAsMenuFile(target.path, identity))
-            return {TargetClash::OtherMenuFile, target.path};
-        if (seen.contains(identity))
-            return {TargetClash::SameFile, target.path};
-        seen.append(identity);
+        PlannedFile planned = PlannedTarget(target.path);
+        if (const TargetClash::Kind kind = MenuFileClash(target.path, planned, menu);
+            kind != TargetClash::None) {
+            return {kind, target.path};
+        }
+        for (const PlannedFile &other : std::as_const(seen)) {
+            if (SameFile(planned, other))
+                return {TargetClash::SameFile, target.path};
+        }
+        planned.content.clear();
+        seen.append(planned);
     }
     return {};
 }
@@ -300,4 +363,110 @@ WebFilesResult WriteWebFiles(const MenuSource &menu, OutputProfile profile,
     return WriteFiles(
         FilesOf(profile, menu, [&menu] { return MenuDocumentFrom(menu); }),
         [&targets](WebFile file) { return targets[file]; }, menuPath);
+}
+
+namespace {
+
+// The files of a run, found as SameFile compares them: by identity where
+// the writer or reader finds one, else by the clean path.
+class RunFiles
+{
+public:
+    void insert(const PlannedFile &file, qsizetype menu)
+    {
+        if (const QString key = IdentityKey(file.identity); !key.isEmpty())
+            m_byIdentity.insert(key, menu);
+        m_byText.insert(file.text, {menu, file.identity.kind != FileIdentity::Unknown});
+    }
+
+    // The menu of a file that SameFile finds the same as file, or -1.
+    qsizetype find(const PlannedFile &file) const
+    {
+        const bool known = file.identity.kind != FileIdentity::Unknown;
+        if (known) {
+            if (const auto it = m_byIdentity.constFind(IdentityKey(file.identity));
+                it != m_byIdentity.cend()) {
+                return *it;
+            }
+        }
+        const auto it = m_byText.constFind(file.text);
+        if (it != m_byText.cend() && !file.text.isEmpty() && !(known && it->known))
+            return it->menu;
+        return -1;
+    }
+
+private:
+    static QString IdentityKey(const FileIdentity &identity)
+    {
+        switch (identity.kind) {
+        case FileIdentity::Unknown:
+            break;
+        case FileIdentity::Existing:
+            return u"%1:%2"_s.arg(identity.device).arg(identity.inode);
+        case FileIdentity::New:
+            return u"%1:%2/"_s.arg(identity.device).arg(identity.inode) + identity.name;
+        }
+        return QString();
+    }
+
+    struct TextEntry
+    {
+        qsizetype menu;
+        bool known;
+    };
+    QHash<QString, qsizetype> m_byIdentity;
+    QHash<QString, TextEntry> m_byText;
+};
+
+} // namespace
+
+RunTargetClash FindRunTargetClash(const QList<MenuTargets> &run)
+{
+    RunTargetClash result;
+    // Each menu's own targets, by the rules of one.
+    for (const MenuTargets &menu : run) {
+        const TargetClash clash = FindTargetClash(menu.menuPath, menu.targets);
+        if (clash.kind != TargetClash::None) {
+            result.kind = RunTargetClash::WithinMenu;
+            result.clash = clash;
+            result.path = clash.path;
+            result.menuPath = menu.menuPath;
+            return result;
+        }
+    }
+    // Across the menus, every file once: no output may be a menu file of the
+    // run or another menu's output.
+    RunFiles menus;
+    for (qsizetype i = 0; i < run.size(); ++i)
+        menus.insert(PlannedMenu(run.at(i).menuPath), i);
+    RunFiles outputs;
+    for (qsizetype i = 0; i < run.size(); ++i) {
+        const MenuTargets &menu = run.at(i);
+        for (WebFile file : {WebFile::Markup, WebFile::Style, WebFile::Behaviour, WebFile::Page}) {
+            const WebFileTarget &target = menu.targets[file];
+            if (target.kind != WebFileTarget::File)
+                continue;
+            PlannedFile planned;
+            planned.identity = WriteTargetOf(target.path);
+            planned.text = CleanPath(target.path);
+            RunTargetClash::Kind kind = RunTargetClash::None;
+            qsizetype other = menus.find(planned);
+            if (other >= 0 && other != i) {
+                kind = RunTargetClash::RunMenuFile;
+            } else {
+                other = outputs.find(planned);
+                if (other >= 0)
+                    kind = RunTargetClash::AcrossMenus;
+            }
+            if (kind != RunTargetClash::None) {
+                result.kind = kind;
+                result.path = target.path;
+                result.menuPath = menu.menuPath;
+                result.otherMenuPath = run.at(other).menuPath;
+                return result;
+            }
+            outputs.insert(planned, i);
+        }
+    }
+    return result;
 }

@@ -4,6 +4,7 @@
 #include "document/menudocument.h"
 #include "document/menureader.h"
 
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -69,21 +70,24 @@ inline constexpr QStringView MenuFileSuffix = u".hmu";
 
 // Whether a web file written to path would replace a menu file: path (or the
 // file it leads to through symbolic links) ends in ".hmu" in any letter
-// case, or it is the same file as documentPath (when given), by whatever
-// spelling or link. The window asks this of each target chosen for
-// Create-menu, tessarin-cli of each output (FindTargetClash).
+// case, the file there holds a menu (LoadMenuFile would read it as one,
+// whatever its name), or it is the same file as documentPath (when given),
+// by whatever spelling, symbolic link or hard link. Files are told apart as
+// the writer finds them (WriteTargetOf), by device and inode.
 bool IsMenuFileTarget(const QString &path, const QString &documentPath);
 
-// A plan that would write one file over another or over a menu file: the
-// same file reached by another spelling or through a symbolic link counts as
-// the same file, also for files not there yet whose folders are one folder
-// reached through a link.
+// A plan that would write one file over another or over a menu file, found
+// before anything is written: the same file reached by another spelling,
+// through a symbolic link or by another hard link counts as the same file,
+// also for files not there yet whose folders are one folder reached through
+// a link.
 struct TargetClash
 {
     enum Kind {
         None,
         MenuFile,      // an output is the menu file itself
         OtherMenuFile, // an output is another menu file (*.hmu)
+        MenuContent,   // an output is a file that holds a menu, whatever its name
         SameFile,      // two outputs are one file
     };
 
@@ -92,10 +96,39 @@ struct TargetClash
 };
 TargetClash FindTargetClash(const QString &menuPath, const WebFileTargets &targets);
 
-// What the clash rules compare for a path: the same for every spelling of
-// one file (see FindTargetClash). For checks over many targets at once
-// (output/runtargets.h).
-QString TargetIdentity(const QString &path);
+// One menu of a run that writes many menus' web files, and where its files
+// go.
+struct MenuTargets
+{
+    QString menuPath;
+    WebFileTargets targets;
+};
+
+// A plan for a whole run that would write one file over another or over a
+// menu file.
+struct RunTargetClash
+{
+    enum Kind {
+        None,
+        WithinMenu,  // one menu's own targets clash: see clash
+        RunMenuFile, // an output is the menu file of another menu of the run
+        AcrossMenus, // outputs of two menus are one file
+    };
+
+    Kind kind = None;
+    TargetClash clash;     // for WithinMenu: what FindTargetClash found
+    QString path;          // the later of the two targets, as given
+    QString menuPath;      // the menu whose output path is
+    QString otherMenuPath; // the menu of the other target (or the menu file it is)
+};
+
+// The clash rules of FindTargetClash over a whole run: each menu's own
+// targets as FindTargetClash finds them, and across the menus no two
+// outputs may be one file and no output may be a menu file of the run (by
+// any spelling or link, compared as FindTargetClash compares: the files the
+// writer would write and a reader would open). Checked before anything is
+// written; the first clash in the run's order.
+RunTargetClash FindRunTargetClash(const QList<MenuTargets> &run);
 
 struct WebFilesResult
 {
@@ -111,8 +144,9 @@ struct WebFilesResult
 // Writes the document's web files in the profile, in the order markup
 // script, style sheet, behaviour script, page, each through the program's
 // safe writer (or to standard output). Stops at the first failure; files
-// written before it stay. A target that IsMenuFileTarget finds a menu file
-// (any *.hmu, or the file at menuPath, the document's own, when given) fails
+// written before it stay. A target that is a menu file as IsMenuFileTarget
+// tells (any *.hmu, a file that holds a menu, or the file at menuPath, the
+// document's own, when given), checked on the file the writer opened, fails
 // as MenuFileTarget without being touched.
 WebFilesResult WriteWebFiles(const MenuDocument &document, OutputProfile profile,
                              const WebFileTargets &targets, const QString &menuPath = QString());

@@ -80,15 +80,14 @@ void ShellOpen(const QString &address, const LaunchDone &done)
         LaunchWithDesktop(url, done);
 }
 
-void OpenWebResource(const QString &address, const QString &message, QObject *context,
-                     const std::function<void(const QString &text)> &showError)
+void OpenWebResource(const QString &address, QObject *context, const std::function<void()> &failed)
 {
     const QPointer<QObject> alive(context);
     const bool watched = context != nullptr;
     ShellOpen(address, [=](bool opened) {
-        if (opened || !showError || (watched && !alive))
+        if (opened || !failed || (watched && !alive))
             return;
-        showError(message + u"\r\n"_s + address);
+        failed();
     });
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringView>
 
 #include <functional>
 
@@ -15,9 +14,6 @@ class QUrl;
 // a callback, called from the event loop or, where the answer is known at
 // once, before the call returns.
 
-// The one text shown when a web address cannot be opened.
-inline constexpr QStringView WebResourceLoadFailed = u"Невозможно загрузить Web-ресурс";
-
 // Receives whether the desktop opened the address.
 using LaunchDone = std::function<void(bool opened)>;
 
@@ -25,11 +21,10 @@ using LaunchDone = std::function<void(bool opened)>;
 // URL launcher and calls done, if given, with the result.
 void ShellOpen(const QString &address, const LaunchDone &done = {});
 
-// ShellOpen; when it fails, calls showError with message + CR LF + address.
-// Nothing is shown on success. The answer may come after the call has
+// ShellOpen; when it fails, calls failed, which words the failure for the
+// user. Nothing happens on success. The answer may come after the call has
 // returned: once context (when given) is destroyed, it is dropped.
-void OpenWebResource(const QString &address, const QString &message, QObject *context,
-                     const std::function<void(const QString &text)> &showError);
+void OpenWebResource(const QString &address, QObject *context, const std::function<void()> &failed);
 
 // Where ShellOpen sends addresses. The launcher calls done exactly once,
 // now or later. Until one is set, and again after an empty one is set, the

@@ -4,7 +4,10 @@
 set -euo pipefail
 
 # librsvg2-bin: rsvg-convert renders the icon (packaging/icons/tessarin.svg).
-TESSARIN_BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev librsvg2-bin)
+# qt6-tools-dev (CMake's Qt6LinguistTools) and qt6-l10n-tools (lupdate,
+# lrelease): the window's English translation (app/translations).
+TESSARIN_BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools
+  libgl-dev librsvg2-bin)
 # acl, attr: setfacl and setfattr give the files that a save must keep an ACL
 # entry and an extended attribute (tests/common/faultfixtures.h).
 TESSARIN_TEST_PACKAGES=(xvfb xauth qt6-translations-l10n acl attr)
@@ -12,9 +15,12 @@ TESSARIN_TEST_PACKAGES=(xvfb xauth qt6-translations-l10n acl attr)
 # and man-db and groff-base to format the manual pages.
 TESSARIN_PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils shared-mime-info libxml2-utils lintian
   man-db groff-base)
-# The browser tests (tests/browser): Debian's Chromium and a font with
-# Cyrillic letters. Node.js and npm come through tessarin_install_node.
-TESSARIN_BROWSER_TEST_PACKAGES=(chromium fonts-dejavu-core)
+# The browser tests (tests/browser): Debian's Chromium, Firefox ESR and
+# WebKitGTK (webkit2gtk-driver brings WebKitWebDriver and, through
+# libwebkit2gtk-4.1-0, MiniBrowser), the X server WebKit runs on with xdotool
+# to give its window the focus, and a font with Cyrillic letters. Node.js and
+# npm come through tessarin_install_node.
+TESSARIN_BROWSER_TEST_PACKAGES=(chromium firefox-esr webkit2gtk-driver xvfb xdotool fonts-dejavu-core)
 # tools/make-screenshots: the program under Xvfb with a window manager,
 # driven with xdotool and taken with ImageMagick's import.
 TESSARIN_SCREENSHOT_PACKAGES=(xvfb xauth x11-utils imagemagick xdotool openbox fonts-dejavu-extra
@@ -53,14 +59,16 @@ tessarin_install_node() {
   fi
 }
 
-# playwright-core into tests/browser/node_modules, exactly as the lock file
-# says, unless that lock file was installed already (so runs after the first
-# need no network). It drives Debian's Chromium; no browser is downloaded.
+# playwright-core, puppeteer-core, selenium-webdriver and axe-core into
+# tests/browser/node_modules, exactly as the lock file says, unless that lock
+# file was installed already (so runs after the first need no network). They
+# drive Debian's browsers; no browser or driver is downloaded.
 tessarin_install_browser_modules() {
   local dir=tests/browser
   local installed="$dir/node_modules/.package-lock.json"
   if [ ! -f "$installed" ] || [ "$dir/package-lock.json" -nt "$installed" ]; then
-    (cd "$dir" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
+    (cd "$dir" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 PUPPETEER_SKIP_DOWNLOAD=1 \
+      npm ci --no-audit --no-fund)
   fi
 }
 

@@ -183,7 +183,8 @@ bool WriteModernMarkupScript(const MenuSource &menu, const ByteChunkWriter &writ
     ChunkedOutput out(write, chunkSize);
     ModernMarkupWriter writer(out);
     out.appendLarge(GeneratorBannerLf().toUtf8());
-    out.append("(self.TessarinMenus = self.TessarinMenus || []).push({\n  \"name\": \"");
+    out.append("(self.TessarinMenus = Array.isArray(self.TessarinMenus) ? self.TessarinMenus : "
+               "[]).push({\n  \"name\": \"");
     writer.characters(QStringView(menu.name()));
     out.append("\",\n  \"left\": \"");
     writer.characters(QStringView(menu.left()));
@@ -223,13 +224,12 @@ QByteArray ModernPreviewPageBytes(const MenuDocument &document, const QString &m
                                   const QString &styleUrl, const QString &behaviourUrl)
 {
     const QString name = document.NAME_ID.toHtmlEscaped();
-    const QString page =
-        u"<!DOCTYPE html>\n"
-        u"<html lang=\"ru\">\n"
-        u"<head>\n"
-        u"<meta charset=\"utf-8\">\n"
-        u"<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-        u"<title>Просмотр меню "_s
+    QString page = u"<!DOCTYPE html>\n"
+                   u"<html lang=\"ru\">\n"
+                   u"<head>\n"
+                   u"<meta charset=\"utf-8\">\n"
+                   u"<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+                   u"<title>Просмотр меню "_s
         + name
         + u"</title>\n"
           u"<link rel=\"stylesheet\" href=\""_s
@@ -247,11 +247,28 @@ QByteArray ModernPreviewPageBytes(const MenuDocument &document, const QString &m
           u"<h1>Меню «"_s
         + name + u"», элементов: "_s + QString::number(document.elements.size())
         + u"</h1>\n"
-          u"<p><button type=\"button\" data-tessarin-opens=\""_s
+          u"<p><a href=\"#tessarin-sitemap\" data-tessarin-opens=\""_s
         + name
-        + u"\">Показать меню</button></p>\n"
+        + u"\">Показать меню</a></p>\n"
           u"</main>\n"
-          u"</body>\n"
-          u"</html>\n"_s;
+          u"<footer id=\"tessarin-sitemap\">\n"
+          u"<h2>Карта сайта</h2>\n"
+          u"<ul>\n"_s;
+    // Without scripts the opener is a link to this list of the menu's links,
+    // written as the behaviour script writes the menu: the caption as HTML,
+    // the link as an href attribute.
+    QString caption;
+    QString link;
+    for (const QString &line : document.elements) {
+        caption.clear();
+        link.clear();
+        ParseElementLine(line, caption, link);
+        page += u"<li><a href=\""_s + link.replace(u'"', u"&quot;"_s) + u"\">"_s + caption
+            + u"</a></li>\n"_s;
+    }
+    page += u"</ul>\n"
+            u"</footer>\n"
+            u"</body>\n"
+            u"</html>\n"_s;
     return page.toUtf8();
 }

@@ -19,7 +19,7 @@
 // element that has data-tessarin-opens="Menu1".
 
 // The markup script: the menu as data, queued for the behaviour script:
-//   (self.TessarinMenus = self.TessarinMenus || []).push({
+//   (self.TessarinMenus = Array.isArray(self.TessarinMenus) ? self.TessarinMenus : []).push({
 //     "name": "Menu1",
 //     "left": "10",
 //     "top": "20",
@@ -28,7 +28,9 @@
 //       ["News", "news.html"]
 //     ]
 //   });
-// with "items": [] on one line for a menu without elements. Every value is
+// with "items": [] on one line for a menu without elements. The queue is
+// taken only when it is an array, not an element of the page that happens to
+// have the id TessarinMenus. Every value is
 // the document's text as a JSON string (AppendJsonString); captions and
 // links are split from the element lines by ParseElementLine.
 QByteArray ModernMarkupScriptBytes(const MenuDocument &document);
@@ -48,10 +50,14 @@ QByteArray ModernBehaviourScriptBytes();
 
 // A page that shows the menu, a starting point for a web page: a doctype,
 // lang="ru", the style sheet and both scripts (behaviour first, defer) in the
-// head, a heading with the name and the number of elements and a button
-// "Показать меню" that opens the menu. No banner. The addresses are used as
-// given (relative ones already percent-encoded); text and attribute values
-// have & < > " escaped.
+// head, a heading with the name and the number of elements, an opener
+// "Показать меню" and at the foot the menu's links as a list, "Карта сайта".
+// The opener is a link to that list, which the behaviour script turns into a
+// button that opens the menu; without scripts it still leads to the links.
+// No banner. The addresses are used as given (relative ones already
+// percent-encoded); the page's own text and attribute values have & < > "
+// escaped, the list holds captions as HTML and links as href values, as the
+// menu does.
 QByteArray ModernPreviewPageBytes(const MenuDocument &document, const QString &markupUrl,
                                   const QString &styleUrl, const QString &behaviourUrl);
 

@@ -5,6 +5,7 @@
 #include "windowfixture.h"
 
 #include "app/fAbout.h"
+#include "app/linkcolour.h"
 #include "generate/banner.h"
 #include "shell/shelllaunch.h"
 
@@ -41,6 +42,9 @@ private slots:
     void webLaunches_data();
     void webLaunches();
     void helpFailureShownWhenTheOpenerAnswers();
+    void webSiteReadable_data();
+    void webSiteReadable();
+    void webSiteFollowsThePalette();
 
 private:
     QStringList launched;
@@ -188,6 +192,89 @@ void TestAbout::helpFailureShownWhenTheOpenerAnswers()
     w.main.reset();
     answers.takeFirst()(false);
     QCOMPARE(w.dialogs.errors.size(), 1);
+}
+
+namespace {
+
+QPalette MakePalette(const QColor &window, const QColor &text, const QColor &link)
+{
+    QPalette palette;
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Link, link);
+    return palette;
+}
+
+const QColor Navy(0, 0, 128);
+const QColor DarkWindow(0x2d, 0x2d, 0x2d);
+const QColor LightText(0xe6, 0xe6, 0xe6);
+const QColor LightBlue(0x4e, 0xa3, 0xff);
+
+QPalette Light()
+{
+    return MakePalette(QColor(0xef, 0xef, 0xef), Qt::black, Qt::blue);
+}
+
+QPalette Dark()
+{
+    return MakePalette(DarkWindow, LightText, LightBlue);
+}
+
+// Sets the application's palette for as long as it lives.
+struct ApplicationPalette
+{
+    explicit ApplicationPalette(const QPalette &palette) { QApplication::setPalette(palette); }
+    ~ApplicationPalette() { QApplication::setPalette(saved); }
+    QPalette saved = QApplication::palette();
+};
+
+QColor WebSiteColour(const TAbout &about)
+{
+    return about.findChild<QLabel *>(u"l_WebSite"_s)->palette().color(QPalette::WindowText);
+}
+
+} // namespace
+
+// The address keeps the designed navy where navy is readable; on a dark
+// window it takes the palette's link colour, or the text colour where the
+// theme's link colour is no more readable than navy.
+void TestAbout::webSiteReadable_data()
+{
+    QTest::addColumn<QPalette>("palette");
+    QTest::addColumn<QColor>("expected");
+
+    QTest::newRow("light") << Light() << Navy;
+    QTest::newRow("white, a dark link") << MakePalette(Qt::white, Qt::black, Qt::darkGreen) << Navy;
+    QTest::newRow("dark") << Dark() << LightBlue;
+    QTest::newRow("dark, its link dark too")
+        << MakePalette(DarkWindow, LightText, Qt::blue) << LightText;
+}
+
+void TestAbout::webSiteReadable()
+{
+    QFETCH(QPalette, palette);
+    QFETCH(QColor, expected);
+    const ApplicationPalette applied(palette);
+    ScriptedDialogs dialogs;
+    TAbout about(&dialogs);
+    QCOMPARE(WebSiteColour(about), expected);
+    QVERIFY(ContrastRatio(expected, palette.color(QPalette::Window)) >= 4.5);
+}
+
+// The theme changed while the program runs: the address follows once the
+// change has reached the window.
+void TestAbout::webSiteFollowsThePalette()
+{
+    ScriptedDialogs dialogs;
+    const ApplicationPalette light(Light());
+    TAbout about(&dialogs);
+    about.show();
+    QCOMPARE(WebSiteColour(about), Navy);
+    {
+        const ApplicationPalette dark(Dark());
+        QTRY_COMPARE(WebSiteColour(about), LightBlue);
+    }
+    QTRY_COMPARE(WebSiteColour(about), Navy);
 }
 
 QTEST_MAIN(TestAbout)

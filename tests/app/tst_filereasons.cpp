@@ -46,6 +46,12 @@ void TestFileReasons::reasonText_data()
     QTest::newRow("no menu") << FileErrorKind::NotAMenu << false << u"Это не файл меню"_s;
     QTest::newRow("a web file over a menu file")
         << FileErrorKind::MenuFileTarget << true << u"Веб-файл не может заменить файл меню"_s;
+    QTest::newRow("another user's link in a shared folder")
+        << FileErrorKind::SharedFolderLink << true
+        << u"Символическая ссылка другого пользователя в общей папке"_s;
+    QTest::newRow("another save writing the file")
+        << FileErrorKind::Busy << true
+        << u"Файл сейчас записывается другой программой; повторите позже"_s;
     both("other", FileErrorKind::Other, u"Неизвестная ошибка"_s);
     // A kind added to the core before the window has words for it.
     both("a kind without words", FileErrorKind(1000), u"Неизвестная ошибка"_s);

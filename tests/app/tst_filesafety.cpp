@@ -1,9 +1,13 @@
 // The window's side of never losing a user's work: Create-menu refuses to
 // write a web file over a menu file, the classic files are not written for a
 // name they cannot carry unless the user says so, a file that is no menu is
-// refused with its reason, and limits are reported in the error box.
+// refused with its reason, limits are reported in the error box, and so are
+// another user's links in shared folders and a file another save is writing.
 
 #include "windowfixture.h"
+#ifdef Q_OS_UNIX
+#include "../common/faultfixtures.h"
+#endif
 
 #include "document/menufile.h"
 #include "shell/shelllaunch.h"
@@ -32,6 +36,9 @@ private slots:
     void openRefusesWhatIsNoMenu_data();
     void openRefusesWhatIsNoMenu();
     void saveOverTheFileSizeLimit();
+    void sharedFolderLinks_data();
+    void sharedFolderLinks();
+    void saveWhileAnotherSaveWrites();
 };
 
 void TestFileSafety::createMenuRefusesAMenuFileTarget_data()
@@ -40,6 +47,10 @@ void TestFileSafety::createMenuRefusesAMenuFileTarget_data()
 
     QTest::newRow("the document's own file") << u"site.hmu"_s;
     QTest::newRow("another menu file") << u"other.HMU"_s;
+    QTest::newRow("a script that holds a menu") << u"copy.js"_s;
+#ifdef Q_OS_UNIX
+    QTest::newRow("a hard link to the document's own file") << u"linked.js"_s;
+#endif
 }
 
 // Refused as Create-menu's write failure: the box names the file and why,
@@ -52,6 +63,12 @@ void TestFileSafety::createMenuRefusesAMenuFileTarget()
     const QString other = dir.filePath(u"other.HMU"_s);
     QVERIFY(SaveMenuFile(menu, testsupport::ExampleMenu()));
     QVERIFY(SaveMenuFile(other, testsupport::ExampleMenu()));
+    QVERIFY(QFile::copy(other, dir.filePath(u"copy.js"_s)));
+#ifdef Q_OS_UNIX
+    QCOMPARE(link(QFile::encodeName(menu).constData(),
+                  QFile::encodeName(dir.filePath(u"linked.js"_s)).constData()),
+             0);
+#endif
     const QByteArray before = testsupport::ReadFile(dir.filePath(target));
 
     Window w;
@@ -206,6 +223,84 @@ void TestFileSafety::saveOverTheFileSizeLimit()
     w.main->SetModified(false);
 #else
     QSKIP("file size limits are a Unix facility");
+#endif
+}
+
+void TestFileSafety::sharedFolderLinks_data()
+{
+    QTest::addColumn<bool>("saving"); // Save As, else Create-menu
+    QTest::addColumn<bool>("dangling");
+
+    QTest::newRow("Save As through another user's link") << true << false;
+    QTest::newRow("Save As through another user's dangling link") << true << true;
+    QTest::newRow("Create-menu through another user's link") << false << false;
+}
+
+// Another user's link in a shared folder is refused with its reason, and the
+// file it points to is left alone (none is made for a dangling one). A save
+// that failed leaves the changes unsaved.
+void TestFileSafety::sharedFolderLinks()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(bool, saving);
+    QFETCH(bool, dangling);
+    faults::SharedLinkCase input = faults::SharedLinkCases().at(dangling ? 2 : 0);
+    input.protectedSymlinks = -1;
+    faults::FaultSandbox sandbox;
+    QVERIFY(sandbox.isValid());
+    faults::SharedLink made;
+    MAKE_OR_SKIP(faults::MakeSharedLink(sandbox, input, saving ? u"x.hmu"_s : u"x.js"_s, &made));
+
+    Window w;
+    w.addElement(u"Home"_s, u"index.html"_s);
+    w.dialogs.fileAnswers = {made.path};
+    w.press(saving ? QKeyCombination(Qt::Key_F12) : QKeyCombination(Qt::Key_F9));
+
+    QCOMPARE(w.dialogs.errors,
+             QStringList{
+                 (saving ? u"Невозможно сохранить файл\r\n"_s : u"Невозможно записать файл\r\n"_s)
+                 + QDir::toNativeSeparators(made.path)
+                 + u"\r\nСимволическая ссылка другого пользователя в общей папке"_s});
+    QCOMPARE(w.main->IsModified(), true);
+    const QString wrong = faults::SharedLinkOutcome(made, input);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    w.main->SetModified(false);
+#else
+    QSKIP("shared folders with sticky bits are a Unix facility");
+#endif
+}
+
+// Saving a menu file with two names while another save holds it: after a
+// bounded wait the save fails with its reason and the file keeps its bytes.
+void TestFileSafety::saveWhileAnotherSaveWrites()
+{
+#ifdef Q_OS_UNIX
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"site.hmu"_s);
+    QVERIFY(SaveMenuFile(path, testsupport::ExampleMenu()));
+    QCOMPARE(link(QFile::encodeName(path).constData(),
+                  QFile::encodeName(dir.filePath(u"copy.hmu"_s)).constData()),
+             0);
+    const QByteArray before = testsupport::ReadFile(path);
+    Window w;
+    QVERIFY(w.main->OpenMenuFile(path));
+    w.addElement(u"About"_s, u"about.html"_s);
+    const faults::HeldLock lock(path);
+    QVERIFY(lock.held());
+
+    w.dialogs.fileAnswers = {path}; // (Save after Open asks for the name)
+    w.press(QKeyCombination(Qt::ControlModifier, Qt::Key_S));
+
+    QCOMPARE(w.dialogs.errors,
+             QStringList{u"Невозможно сохранить файл\r\n"_s + QDir::toNativeSeparators(path)
+                         + u"\r\nФайл сейчас записывается другой программой; повторите позже"_s});
+    QVERIFY(w.main->IsModified());
+    QCOMPARE(testsupport::ReadFile(path), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{u"copy.hmu"_s, u"site.hmu"_s}));
+    w.main->SetModified(false);
+#else
+    QSKIP("needs a POSIX system");
 #endif
 }
 

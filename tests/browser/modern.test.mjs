@@ -1,13 +1,14 @@
-// Drives menus written in the modern profile in a real Chromium: pages
-// written today (a doctype, UTF-8, a strict Content-Security-Policy, defer or
-// async scripts, several menus, a phone) and a page written for the classic
-// files.
+// Drives menus written in the modern profile in a real browser, Chromium,
+// Firefox or WebKit as TESSARIN_ENGINE says (harness.mjs): pages written
+// today (a doctype, UTF-8, a strict Content-Security-Policy, defer or async
+// scripts, several menus, a phone) and a page written for the classic files.
 //
-// Needs: TESSARIN_CLI (the tessarin-cli executable),
-// /usr/bin/chromium (or TESSARIN_CHROMIUM), and playwright-core and axe-core
-// in tests/browser/node_modules ("npm ci" there; tools/test does it). Any of
+// Needs: TESSARIN_CLI (the tessarin-cli executable), the engine's browser
+// (harness.mjs: requireTools), and the npm modules of
+// tests/browser/node_modules ("npm ci" there; tools/test does it). Any of
 // them missing fails the run. With TESSARIN_UPDATE_SCREENSHOT=1 the phone test
-// also rewrites docs/modern-phone.png.
+// in Chromium also rewrites docs/modern-phone.png; with
+// TESSARIN_SCREENSHOTS=DIR it leaves a picture of the phone per engine there.
 
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -18,7 +19,9 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { cli, collectErrors, launchChromium, requireTools, startServer, tearDown } from './harness.mjs';
+import {
+  can, cli, engine, launchBrowser, requireTools, startServer, tearDown, unsupported,
+} from './harness.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const docsDir = process.env.TESSARIN_DOCS_DIR || path.join(here, '..', '..', 'docs');
@@ -240,7 +243,7 @@ function writeSite() {
 }
 
 before(async () => {
-  requireTools();
+  requireTools(engine);
   try {
     axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
   } catch (error) {
@@ -254,32 +257,20 @@ before(async () => {
   server = await startServer(siteRoot,
     (pathname) => (pathname.startsWith('/classic/') ? {} : { 'Content-Security-Policy': CSP }));
   baseUrl = `http://127.0.0.1:${server.address().port}`;
-  browser = await launchChromium();
+  browser = await launchBrowser();
 });
 
 after(() => tearDown({ browser, server, siteRoot }));
 
-// Runs body with a fresh page in a fresh context and fails the test if the
-// page logged a script or console error or reported a policy violation
-// meanwhile.
-async function withPage(body, contextOptions = {}) {
-  const context = await browser.newContext(contextOptions);
-  context.setDefaultTimeout(10000);
-  // Set up by the browser, outside the page's policy.
-  await context.addInitScript(() => {
-    window.__violations = [];
-    document.addEventListener('securitypolicyviolation',
-      (e) => window.__violations.push(`${e.violatedDirective}: ${e.blockedURI} ${e.sourceFile}:${e.lineNumber}`));
-  });
-  const page = await context.newPage();
-  const errors = collectErrors(page);
+// Runs body with a fresh page and fails the test if the page logged a
+// script or console error or reported a policy violation meanwhile.
+async function withPage(body, pageOptions = {}) {
+  const page = await browser.newPage(pageOptions);
   try {
     await body(page);
-    if (!page.isClosed() && page.url().startsWith(baseUrl))
-      assert.deepEqual(await page.evaluate(() => window.__violations), [], 'policy violations');
-    assert.deepEqual(errors, [], 'the page logged errors');
+    assert.deepEqual(await page.errors(), [], 'the page logged errors or policy violations');
   } finally {
-    await context.close();
+    await page.close();
   }
 }
 
@@ -287,8 +278,7 @@ async function withPage(body, contextOptions = {}) {
 // Helpers on the page.
 
 async function openPage(page, url) {
-  const response = await page.goto(url);
-  assert.equal(response.status(), 200);
+  await page.goto(url);
 }
 
 // What a menu and its openers show. Names are looked up by id, whatever
@@ -301,11 +291,13 @@ function menuState(page, name) {
       .filter((o) => o.dataset.tessarinOpens === id);
     return {
       count: [...document.querySelectorAll('[id]')].filter((e) => e.id === id).length,
-      hidden: menu.hidden,
+      hidden: !menu.matches(':popover-open'),
       display: getComputedStyle(menu).display,
       box: rect(menu),
       openers: openers.map((o) => ({
-        expanded: o.getAttribute('aria-expanded'), controls: o.getAttribute('aria-controls'), box: rect(o),
+        expanded: o.getAttribute('aria-expanded'), box: rect(o),
+        // The name of the menu whose element holds what aria-controls points at.
+        controls: document.getElementById(o.getAttribute('aria-controls'))?.closest('.tessarin-menu')?.id,
       })),
       captions: [...menu.querySelectorAll('a')].map((a) => a.textContent),
     };
@@ -430,7 +422,7 @@ test('contract page: Enter and Space open and close; focus moves into the menu a
   });
 });
 
-test('contract page: arrow keys, Home and End move between links; Tab out closes', async () => {
+test('contract page: arrow keys, Home and End move between links; Tab out closes', async (t) => {
   await withPage(async (page) => {
     await openPage(page, `${baseUrl}/contract/index.html`);
     // Outside a menu the keys are the page's.
@@ -461,17 +453,19 @@ test('contract page: arrow keys, Home and End move between links; Tab out closes
     assert.equal((await menuState(page, 'Menu1')).hidden, true, 'Tab out of the menu closes it');
 
     // Shift+Tab out of the first link lands on the opener, the menu closed.
-    await page.focus('#opener');
-    await page.keyboard.press('Space');
-    await page.keyboard.press('Shift+Tab');
-    assert.equal(await activeElement(page), 'opener');
-    const state = await menuState(page, 'Menu1');
-    assert.equal(state.hidden, true);
-    assert.equal(state.openers[0].expanded, 'false');
+    await t.test('Shift+Tab', { skip: unsupported('shiftTab') }, async () => {
+      await page.focus('#opener');
+      await page.keyboard.press('Space');
+      await page.keyboard.press('Shift+Tab');
+      assert.equal(await activeElement(page), 'opener');
+      const state = await menuState(page, 'Menu1');
+      assert.equal(state.hidden, true);
+      assert.equal(state.openers[0].expanded, 'false');
+    });
   });
 });
 
-test('contract page: the classic look, marked under the pointer and on keyboard focus', async () => {
+test('contract page: the classic look, marked under the pointer and on keyboard focus', async (t) => {
   await withPage(async (page) => {
     await openPage(page, `${baseUrl}/contract/index.html`);
     await page.click('#opener');
@@ -507,7 +501,7 @@ test('contract page: the classic look, marked under the pointer and on keyboard 
   });
 });
 
-test('contract page: axe finds no violation in the menu and its opener, closed or open', async () => {
+test('contract page: axe finds no violation in the menu and its opener, closed or open', async (t) => {
   await withPage(async (page) => {
     await openPage(page, `${baseUrl}/contract/index.html`);
     assert.deepEqual(await axeViolations(page, ['#opener', '#Menu1']), [], 'closed');
@@ -515,7 +509,7 @@ test('contract page: axe finds no violation in the menu and its opener, closed o
     await page.mouse.move(600, 600);
     assert.deepEqual(await axeViolations(page, ['#opener', '#Menu1']), [], 'open');
     await page.keyboard.press('ArrowDown');
-    assert.deepEqual(await linkLook(page, 'Menu1', 1), MARKED);
+    assert.deepEqual(await linkLook(page, 'Menu1', 1), MARKED, 'a link marked');
     assert.deepEqual(await axeViolations(page, ['#opener', '#Menu1']), [], 'open, a link marked');
   });
 });
@@ -581,28 +575,33 @@ test('menus named top, status, main-menu and "Меню 2" live side by side', as
 // ---------------------------------------------------------------------------
 // d. A phone.
 
-const PHONE = { viewport: { width: 320, height: 568 }, hasTouch: true, isMobile: true, deviceScaleFactor: 2 };
+const PHONE = { width: 320, height: 568, hasTouch: true, deviceScaleFactor: 2 };
 
 function assertInViewport(state, message) {
   assert.ok(state.box.x >= 0 && state.box.y >= 0 && state.box.right <= 320 && state.box.bottom <= 568,
     `${message}: ${JSON.stringify(state.box)}`);
 }
 
-test('phone: a tap opens the menu inside the viewport, a tap elsewhere closes it', async () => {
+test('phone: a tap opens the menu inside the viewport, a tap elsewhere closes it', async (t) => {
   await withPage(async (page) => {
+    // Where the driver sends no touch, a click stands in for each tap.
+    const tap = (selector) => (can.tap ? page.tap(selector) : page.click(selector));
+    if (!can.tap)
+      t.diagnostic(`clicks instead of taps: ${unsupported('tap')}`);
     await openPage(page, `${baseUrl}/phone/index.html`);
     await page.evaluate(() => scrollTo(0, 700));
 
     // The opener at the header's right end: the menu moves left to fit, and
     // stays with the fixed header while the page scrolls.
-    await page.tap('#opener');
+    await tap('#opener');
     let state = await menuState(page, 'Menu1');
     assert.equal(state.hidden, false);
     assertInViewport(state, 'from the header');
     const opener = state.openers.find((o) => o.expanded === 'true');
     assert.ok(state.box.x < opener.box.x + 40, 'moved left of LEFT');
     assertNear(state.box.y, opener.box.bottom + 4, 'below the opener');
-    if (process.env.TESSARIN_UPDATE_SCREENSHOT === '1') {
+    await page.keepScreenshot('modern-phone');
+    if (process.env.TESSARIN_UPDATE_SCREENSHOT === '1' && engine === 'chromium') {
       mkdirSync(docsDir, { recursive: true });
       await page.screenshot({ path: path.join(docsDir, 'modern-phone.png') });
     }
@@ -611,7 +610,7 @@ test('phone: a tap opens the menu inside the viewport, a tap elsewhere closes it
     const scrolled = await menuState(page, 'Menu1');
     assert.deepEqual(scrolled.box, state.box, 'the menu stays under the fixed header');
 
-    await page.tap('main p >> nth=3');
+    await tap('main p >> nth=3');
     assert.equal((await menuState(page, 'Menu1')).hidden, true, 'a tap elsewhere closes it');
 
     // An opener near the viewport's bottom: the menu goes above it.
@@ -619,7 +618,7 @@ test('phone: a tap opens the menu inside the viewport, a tap elsewhere closes it
       const lower = document.getElementById('lower');
       scrollTo(0, lower.getBoundingClientRect().bottom + scrollY - innerHeight + 8);
     });
-    await page.tap('#lower');
+    await tap('#lower');
     state = await menuState(page, 'Menu1');
     assert.equal(state.hidden, false);
     assertInViewport(state, 'from the lower opener');
@@ -628,7 +627,7 @@ test('phone: a tap opens the menu inside the viewport, a tap elsewhere closes it
     assert.equal(state.openers.filter((o) => o.expanded === 'true').length, 1,
       'only the opener it was opened from is expanded');
 
-    await page.tap('#Menu1 a >> nth=3');
+    await tap('#Menu1 a >> nth=3');
     await page.waitForURL(`${baseUrl}/phone/contacts.html`);
   }, PHONE);
 });

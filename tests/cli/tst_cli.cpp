@@ -18,6 +18,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -293,8 +297,10 @@ void TestCli::severalMenus()
 }
 
 // A usage error exits with 2, says why on the first line, shows the usage
-// and writes nothing. Run in a folder holding Menu1.hmu and, on Unix,
-// link.hmu, a symbolic link to it.
+// and writes nothing. Run in a folder holding Menu1.hmu, copy.js (a copy of
+// it) and, on Unix, link.hmu (a symbolic link to it), menu.js (a hard link
+// to it), a.js and b.css (one file by two names) and here (a link to the
+// folder itself).
 void TestCli::usageErrors_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -336,6 +342,17 @@ void TestCli::usageErrors_data()
         << u"a menu file (*.hmu)"_s;
     QTest::newRow("page to a menu file")
         << QStringList{generate, menu, u"--page"_s, u"page.Hmu"_s} << u"a menu file (*.hmu)"_s;
+    // Nor is a file that holds a menu, whatever its name.
+    QTest::newRow("output over a file that holds a menu")
+        << QStringList{generate, menu, u"--behaviour"_s, u"copy.js"_s} << u"holds a menu"_s;
+#ifdef Q_OS_UNIX
+    // Hard links are one file. (menu.js is one to Menu1.hmu, b.css to a.js.)
+    QTest::newRow("output over a hard link to the menu file")
+        << QStringList{generate, menu, u"--markup"_s, u"menu.js"_s} << u"names the menu file"_s;
+    QTest::newRow("two outputs, one file by two hard links")
+        << QStringList{generate, menu, u"--markup"_s, u"a.js"_s, u"--style"_s, u"b.css"_s}
+        << u"two outputs name the same file"_s;
+#endif
     // --page needs files on disk, and its own.
     QTest::newRow("empty page name")
         << QStringList{generate, menu, u"--page"_s, QString()} << u"--page needs a file name"_s;
@@ -382,12 +399,19 @@ void TestCli::usageErrors()
     QTemporaryDir dir;
     const QString menu = CopyExampleMenu(dir);
     const QByteArray before = ReadFile(menu);
-    QStringList files{u"Menu1.hmu"_s};
+    QStringList files{u"Menu1.hmu"_s, u"copy.js"_s};
+    QVERIFY(QFile::copy(menu, dir.filePath(u"copy.js"_s)));
 #ifdef Q_OS_UNIX
     QVERIFY(QFile::link(menu, dir.filePath(u"link.hmu"_s)));
     QVERIFY(QFile::link(u"."_s, dir.filePath(u"here"_s)));
-    files << u"link.hmu"_s;
+    QVERIFY(WriteFile(dir.filePath(u"a.js"_s), "var a = 1;\r\n"));
+    for (const auto &[from, to] : {std::pair{menu, dir.filePath(u"menu.js"_s)},
+                                   std::pair{dir.filePath(u"a.js"_s), dir.filePath(u"b.css"_s)}}) {
+        QCOMPARE(link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()), 0);
+    }
+    files << u"link.hmu"_s << u"menu.js"_s << u"a.js"_s << u"b.css"_s;
 #endif
+    files.sort();
 
     const ProcessRun run = RunCli(arguments, dir.path());
     QCOMPARE(run.exitCode, 2);
@@ -397,8 +421,10 @@ void TestCli::usageErrors()
     QCOMPARE(run.out, QByteArray());
     QCOMPARE(FilesIn(dir), files);
     QCOMPARE(ReadFile(menu), before);
+    QCOMPARE(ReadFile(dir.filePath(u"copy.js"_s)), before);
 #ifdef Q_OS_UNIX
     QVERIFY(QFileInfo(dir.filePath(u"link.hmu"_s)).isSymLink());
+    QCOMPARE(ReadFile(dir.filePath(u"b.css"_s)), QByteArray("var a = 1;\r\n"));
 #endif
 }
 

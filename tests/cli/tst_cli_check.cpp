@@ -3,6 +3,9 @@
 // tst_linkcheck.
 
 #include "../common/cli.h"
+#ifdef Q_OS_UNIX
+#include "../common/faultfixtures.h"
+#endif
 
 #include "document/menufile.h"
 
@@ -53,6 +56,8 @@ private slots:
     void listsTheMissing_data();
     void listsTheMissing();
     void unreadableMenuFile();
+    void asABrowserSeesIt_data();
+    void asABrowserSeesIt();
     void usageErrors_data();
     void usageErrors();
 };
@@ -118,6 +123,66 @@ void TestCliCheck::unreadableMenuFile()
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QByteArray());
     QVERIFY2(testsupport::ReportsOneLineNaming(run, missing), run.err.constData());
+}
+
+void TestCliCheck::asABrowserSeesIt_data()
+{
+    QTest::addColumn<bool>("otherUser"); // run by a user who may not open site/locked
+    QTest::addColumn<QByteArray>("out");
+
+    const QByteArray outside = "1: Корень -> /../secret/passwd\n"
+                               "2: Закодировано -> /%2e%2e/secret/passwd\n"
+                               "3: Вверх -> /about/../../secret/passwd\n"
+                               "4: Относительно -> ../../secret/passwd\n";
+    const QByteArray bad = "6: Ноль -> a%00.html: bad link (a NUL character, %00, in its path)\n";
+    QTest::newRow("as the site's owner") << false << outside + bad;
+#ifdef Q_OS_UNIX
+    QTest::newRow("as a user who may not open a folder") << true
+                                                         << outside
+            + "5: Закрыто -> /locked/page.html: cannot be checked (Permission denied)\n" + bad;
+#endif
+}
+
+// A browser never leaves the site's root: links that would reach
+// secret/passwd beside the site name site/secret/passwd, which is missing.
+// A file in a folder the user may not open cannot be checked, and a %00 link
+// is a bad one; each has a line of its own, and nothing else is said.
+void TestCliCheck::asABrowserSeesIt()
+{
+    QFETCH(bool, otherUser);
+    QFETCH(QByteArray, out);
+    const Site site({
+        u"Корень   {/../secret/passwd}"_s,
+        u"Закодировано   {/%2e%2e/secret/passwd}"_s,
+        u"Вверх   {/about/../../secret/passwd}"_s,
+        u"Относительно   {../../secret/passwd}"_s,
+        u"Закрыто   {/locked/page.html}"_s,
+        u"Ноль   {a%00.html}"_s,
+        u"Главная   {../index.html}"_s,
+    });
+    const QDir root(site.path({}));
+    QVERIFY(root.mkpath(u"secret"_s) && root.mkpath(u"site/locked"_s));
+    QVERIFY(testsupport::WriteFile(root.filePath(u"secret/passwd"_s), "x"));
+    QVERIFY(testsupport::WriteFile(root.filePath(u"site/locked/page.html"_s), "<p>"));
+    std::function<void()> asUser;
+#ifdef Q_OS_UNIX
+    if (otherUser) {
+        if (!faults::RunningAsRoot())
+            QSKIP("acting as another user needs root");
+        if (!faults::AsOtherUser([] { return access(TESSARIN_CLI, X_OK) == 0; }))
+            QSKIP("the other user may not run the built program where it lies");
+        QCOMPARE(chmod(QFile::encodeName(root.path()).constData(), 0755), 0);
+        QCOMPARE(chmod(QFile::encodeName(root.filePath(u"site/locked"_s)).constData(), 0700), 0);
+        asUser = faults::BecomeOtherUser;
+    }
+#endif
+
+    const ProcessRun run = RunCli({u"check"_s, u"site/menus/Main.hmu"_s, u"--root"_s, u"site"_s},
+                                  site.path({}), asUser);
+    QVERIFY(run.finished);
+    QCOMPARE(run.out, out);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.exitCode, 1);
 }
 
 void TestCliCheck::usageErrors_data()

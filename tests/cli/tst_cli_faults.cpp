@@ -58,6 +58,13 @@ private slots:
     void outOfMemory();
     void replacingKeepsMetadata_data();
     void replacingKeepsMetadata();
+    void sharedFolderLinks_data();
+    void sharedFolderLinks();
+    void linksWalkedAsTheKernelDoes_data();
+    void linksWalkedAsTheKernelDoes();
+    void waitsForAnotherSave_data();
+    void waitsForAnotherSave();
+    void longNames();
 };
 
 void TestCliFaults::readFaults_data()
@@ -341,6 +348,158 @@ void TestCliFaults::replacingKeepsMetadata()
         QCOMPARE(after.inode, before.inode);
     }
     QCOMPARE(sandbox.entries(), entries);
+}
+
+// The library's table (tst_fileaccess): another user's link in a shared
+// folder is refused with one line naming it; links the kernel would follow
+// there are written through.
+void TestCliFaults::sharedFolderLinks_data()
+{
+    AddCaseRows(SharedLinkCases());
+}
+
+void TestCliFaults::sharedFolderLinks()
+{
+    QFETCH(int, index);
+    const SharedLinkCase input = SharedLinkCases().at(index);
+    QTemporaryDir elsewhere;
+    const QString menu = elsewhere.filePath(u"menu.hmu"_s);
+    QVERIFY(SaveMenuFile(menu, testsupport::ExampleMenu()));
+    FaultSandbox sandbox;
+    QVERIFY(sandbox.isValid());
+    SharedLink made;
+    MAKE_OR_SKIP(MakeSharedLink(sandbox, input, u"x.js"_s, &made));
+    const ProtectedSymlinksSetting setting(input.protectedSymlinks);
+    MAKE_OR_SKIP(setting.reasonToSkip());
+
+    const ProcessRun run = RunCli({u"generate"_s, menu, u"--markup"_s, made.path});
+
+    QVERIFY(run.finished);
+    const bool refused = input.error != FileErrorKind::None;
+    QCOMPARE(run.exitCode, refused ? 1 : 0);
+    if (refused) {
+        QVERIFY2(ReportsOneLineNaming(run, made.path)
+                     && run.err.contains(
+                         "A symbolic link owned by another user in a shared folder"),
+                 run.err.constData());
+    } else {
+        QCOMPARE(run.err, QByteArray());
+    }
+    const QString wrong = SharedLinkOutcome(made, input);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+}
+
+// The outputs are found as the kernel finds them (faults::MakeLinkWalk): a
+// script is written where the kernel goes, and a menu file the kernel
+// reaches is refused before anything is written.
+void TestCliFaults::linksWalkedAsTheKernelDoes_data()
+{
+    AddCaseRows(LinkWalkCases());
+}
+
+void TestCliFaults::linksWalkedAsTheKernelDoes()
+{
+    QFETCH(int, index);
+    const LinkWalkCase input = LinkWalkCases().at(index);
+    const QString reaches = QString::fromLatin1(input.reaches);
+    const QString spared = QString::fromLatin1(input.spared);
+    QTemporaryDir elsewhere;
+    const QString menu = elsewhere.filePath(u"menu.hmu"_s);
+    QVERIFY(SaveMenuFile(menu, testsupport::ExampleMenu()));
+    FaultSandbox sandbox;
+    QVERIFY(sandbox.isValid());
+    MAKE_OR_SKIP(MakeLinkWalk(sandbox));
+    const QByteArray reachedBefore = ReadFile(sandbox.path(reaches));
+    const QByteArray sparedBefore = ReadFile(sandbox.path(spared));
+
+    const ProcessRun run =
+        RunCli({u"generate"_s, menu, u"--markup"_s, QString::fromLatin1(input.path)},
+               sandbox.path({}));
+
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, input.reachesAMenu ? 2 : 0);
+    const QByteArray reached = ReadFile(sandbox.path(reaches));
+    QVERIFY(input.reachesAMenu ? reached == reachedBefore
+                               : reached.contains("document.write(sMenu1);"));
+    QCOMPARE(ReadFile(sandbox.path(spared)), sparedBefore);
+}
+
+// Two runs writing one file with several names in place never overlap: the
+// later waits for the lock the other holds (taken here), goes on once it is
+// released, or after SaveFileLockWait says the file is busy and leaves it
+// as it was.
+void TestCliFaults::waitsForAnotherSave_data()
+{
+    QTest::addColumn<bool>("released");
+    QTest::newRow("released: the run goes on") << true;
+    QTest::newRow("held: the run fails, the file as it was") << false;
+}
+
+void TestCliFaults::waitsForAnotherSave()
+{
+    QFETCH(bool, released);
+    FaultSandbox sandbox;
+    QVERIFY(sandbox.isValid());
+    const QString menu = sandbox.path(u"menu.hmu"_s);
+    QVERIFY(SaveMenuFile(menu, testsupport::ExampleMenu()));
+    const QString target = sandbox.path(u"menu.js"_s);
+    const QByteArray old(64 * 1024, 'o');
+    QVERIFY(WriteFile(target, old));
+    QCOMPARE(link(QFile::encodeName(target).constData(),
+                  QFile::encodeName(sandbox.path(u"site.js"_s)).constData()),
+             0);
+    const QStringList entries = sandbox.entries();
+    HeldLock lock(target);
+    QVERIFY(lock.held());
+
+    QProcess run;
+    run.start(QStringLiteral(TESSARIN_CLI), {u"generate"_s, menu, u"--markup"_s, target});
+    QVERIFY(run.waitForStarted());
+    QTest::qSleep(500);
+    QCOMPARE(run.state(), QProcess::Running);
+    QCOMPARE(ReadFile(target), old);
+    if (released)
+        lock.release();
+    QVERIFY(run.waitForFinished(60000));
+
+    QCOMPARE(run.exitCode(), released ? 0 : 1);
+    const QByteArray err = run.readAllStandardError();
+    if (released) {
+        QCOMPARE(err, QByteArray());
+        QVERIFY(ReadFile(target).startsWith("/*"));
+        QVERIFY(ReadFile(target).endsWith("document.write(sMenu1);\r\n"));
+    } else {
+        QVERIFY2(err.startsWith("tessarin-cli: cannot write ") && err.count('\n') == 1
+                     && err.contains("Another save is writing the file"),
+                 err.constData());
+        QCOMPARE(ReadFile(target), old);
+    }
+    QCOMPARE(ReadFile(sandbox.path(u"site.js"_s)), ReadFile(target));
+    QCOMPARE(sandbox.entries(), entries);
+}
+
+// Names of 255 bytes, new and with two names, are written like any other.
+void TestCliFaults::longNames()
+{
+    QTemporaryDir dir;
+    const QString menu = dir.filePath(u"menu.hmu"_s);
+    QVERIFY(SaveMenuFile(menu, testsupport::ExampleMenu()));
+    const QString markup = dir.filePath(QString(252, u'm') + u".js"_s);
+    const QString style = dir.filePath(QString(251, u's') + u".css"_s);
+    QVERIFY(WriteFile(style, OldBytes()));
+    QCOMPARE(link(QFile::encodeName(style).constData(),
+                  QFile::encodeName(dir.filePath(u"site.css"_s)).constData()),
+             0);
+
+    const ProcessRun run = RunCli(
+        {u"generate"_s, menu, u"--markup"_s, markup, u"--style"_s, style});
+
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    QVERIFY(ReadFile(markup).contains("document.write(sMenu1);"));
+    QVERIFY(ReadFile(dir.filePath(u"site.css"_s)).contains("DIV.menus_1"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 4);
 }
 
 QTEST_GUILESS_MAIN(TestCliFaults)

@@ -26,6 +26,8 @@ class TestLinkCheck : public QObject
 private slots:
     void localLinkTarget_data();
     void localLinkTarget();
+    void asABrowserSeesIt_data();
+    void asABrowserSeesIt();
     void missingLinks();
 };
 
@@ -73,9 +75,62 @@ void TestLinkCheck::localLinkTarget()
 {
     QFETCH(QString, link);
     QFETCH(QString, target);
-    const std::optional<QString> found = LocalLinkTarget(link, u"/M"_s, u"/R"_s);
-    QCOMPARE(found.value_or(QString()), target);
-    QCOMPARE(found.has_value(), !target.isEmpty());
+    const LinkTarget found = LocalLinkTarget(link, u"/M"_s, u"/R"_s);
+    QCOMPARE(found.path, target);
+    QCOMPARE(found.kind == LinkTarget::Local, !target.isEmpty());
+}
+
+// A browser removes dot segments (also written %2e) and never leaves the
+// site's root; a server decodes the rest once. Menu folder M, root R; ""
+// as root: none given.
+void TestLinkCheck::asABrowserSeesIt_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("menuFolder");
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<QString>("target"); // "" for a bad link
+
+    const QString menus = u"/R/menus"_s;
+    const QString root = u"/R"_s;
+    QTest::newRow("/.. at the root")
+        << u"/../secret/passwd"_s << menus << root << u"/R/secret/passwd"_s;
+    QTest::newRow("/%2e%2e at the root")
+        << u"/%2e%2e/secret/passwd"_s << menus << root << u"/R/secret/passwd"_s;
+    QTest::newRow("/.%2E at the root")
+        << u"/.%2E/secret/passwd"_s << menus << root << u"/R/secret/passwd"_s;
+    QTest::newRow("more .. than folders")
+        << u"/sub/../../secret/passwd"_s << menus << root << u"/R/secret/passwd"_s;
+    QTest::newRow("relative, above the root")
+        << u"../../secret/passwd"_s << menus << root << u"/R/secret/passwd"_s;
+    QTest::newRow("relative, up to the root")
+        << u"../index.html"_s << menus << root << u"/R/index.html"_s;
+    QTest::newRow("dots inside") << u"./a/./b/../c.html"_s << menus << root
+                                 << u"/R/menus/a/c.html"_s;
+    QTest::newRow("encoded slashes and dots, above the root")
+        << u"a%2F..%2F..%2F..%2Fsecret"_s << menus << root << u"/R/secret"_s;
+    QTest::newRow("an encoded dot in a name is part of it")
+        << u"a%2e.html"_s << menus << root << u"/R/menus/a..html"_s;
+    QTest::newRow("the menu's folder, a folder in the root")
+        << u"../menus/.."_s << menus << root << u"/R"_s;
+    QTest::newRow("no root: / stays in the menu's folder")
+        << u"/../x.html"_s << u"/M"_s << QString() << u"/M/x.html"_s;
+    QTest::newRow("no root: relative links go up the disk")
+        << u"../x.html"_s << u"/M/menus"_s << QString() << u"/M/x.html"_s;
+    QTest::newRow("%00") << u"%00"_s << menus << root << QString();
+    QTest::newRow("%00 in a name") << u"/a%00.html?x=1"_s << menus << root << QString();
+    QTest::newRow("%00 in the fragment is not looked up")
+        << u"a.html#%00"_s << menus << root << u"/R/menus/a.html"_s;
+}
+
+void TestLinkCheck::asABrowserSeesIt()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, menuFolder);
+    QFETCH(QString, root);
+    QFETCH(QString, target);
+    const LinkTarget found = LocalLinkTarget(link, menuFolder, root);
+    QCOMPARE(found.kind, target.isEmpty() ? LinkTarget::Bad : LinkTarget::Local);
+    QCOMPARE(found.path, target);
 }
 
 // On disk: what exists, in any form, counts; a broken symbolic link does

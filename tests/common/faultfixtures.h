@@ -14,6 +14,7 @@
 
 #include "document/fileerror.h"
 #include "document/menufile.h"
+#include "document/textlist.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -37,6 +38,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -135,6 +137,11 @@ public:
     FaultSandbox &operator=(const FaultSandbox &) = delete;
 
     bool isValid() const { return m_dir.isValid(); }
+    // Lets other users reach what is made in the sandbox.
+    bool openToOthers() const
+    {
+        return chmod(QFile::encodeName(m_dir.path()).constData(), 0755) == 0;
+    }
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
     // Makes a file or folder unwritable. Permission bits stop everyone but
@@ -276,6 +283,7 @@ enum class WriteFault {
     Folder,
     Fifo,
     Device,
+    LinkLoop,
     EmptyPath,
 };
 
@@ -301,14 +309,18 @@ inline QList<WriteFaultCase> WriteFaultCases()
         {"a folder", WriteFault::Folder, FileErrorKind::IsFolder},
         {"a FIFO", WriteFault::Fifo, FileErrorKind::NotRegularFile},
         {"a character device", WriteFault::Device, FileErrorKind::NotRegularFile},
+        // Fails as the system fails it (too many levels of links); the links stay.
+        {"a loop of symbolic links", WriteFault::LinkLoop, FileErrorKind::Other},
         {"an empty path", WriteFault::EmptyPath, FileErrorKind::NoFileName},
     };
 }
 
-// The bytes every target that is a regular file holds before the write.
+// The bytes every target that is a regular file holds before the write: an
+// earlier run's script (a web file is never written over a file that holds a
+// menu).
 inline QByteArray OldBytes()
 {
-    return "NAME_ID=Old\r\nLEFT=1\r\nTOP=2\r\nKeep   {me.html}\r\n";
+    return "/* an earlier run */\r\nvar sOld = '<a href=\"me.html\">Keep</a>';\r\n";
 }
 
 // A file size limit a little above the old file and far below a new one.
@@ -363,6 +375,12 @@ inline QString MakeWriteFault(FaultSandbox &sandbox, WriteFault fault, QString *
     case WriteFault::Device:
         *path = sandbox.path(u"device.js"_s);
         return sandbox.makeCharDevice(*path);
+    case WriteFault::LinkLoop:
+        *path = sandbox.path(u"loop.js"_s);
+        return QFile::link(u"loop2.js"_s, *path)
+                && QFile::link(u"loop.js"_s, sandbox.path(u"loop2.js"_s))
+            ? QString()
+            : u"cannot make the links"_s;
     case WriteFault::EmptyPath:
         path->clear();
         return QString();
@@ -454,20 +472,28 @@ struct WriteOutcome
     FileError error;
 };
 
-// Runs work in a child process after limit (a resource limit), so that
-// what the limit does to the process cannot touch the test: a crash or a
-// kill shows as an outcome that did not run.
-inline WriteOutcome InAChild(const std::function<void()> &limit,
-                             const std::function<WriteOutcome()> &work)
+// A child process at work (StartInAChild), to be waited for with
+// FinishChild.
+struct ChildWork
+{
+    pid_t pid = -1;
+    int report = -1; // the read end of the pipe the child reports on
+};
+
+// Starts work in a child process after limit (a resource limit, another
+// user), so that what the limit does to the process cannot touch the test.
+inline ChildWork StartInAChild(const std::function<void()> &limit,
+                               const std::function<WriteOutcome()> &work)
 {
     int channel[2];
-    WriteOutcome lost;
-    lost.ran = false;
     if (pipe(channel) != 0)
-        return lost;
+        return {};
     const pid_t pid = fork();
-    if (pid < 0)
-        return lost;
+    if (pid < 0) {
+        close(channel[0]);
+        close(channel[1]);
+        return {};
+    }
     if (pid == 0) {
         close(channel[0]);
         limit();
@@ -478,17 +504,39 @@ inline WriteOutcome InAChild(const std::function<void()> &limit,
         _exit(written == report.size() ? 0 : 1);
     }
     close(channel[1]);
+    return {pid, channel[0]};
+}
+
+// Whether the child is still at work (it has not ended).
+inline bool StillWorking(const ChildWork &child)
+{
+    siginfo_t info = {};
+    // (WNOWAIT: an ended child stays there for FinishChild.)
+    return child.pid > 0 && waitid(P_PID, id_t(child.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0
+        && info.si_pid == 0;
+}
+
+// Waits for the child and takes its outcome: a crash or a kill shows as an
+// outcome that did not run, with the child's wait status in *status.
+inline WriteOutcome FinishChild(const ChildWork &child, int *status = nullptr)
+{
+    WriteOutcome lost;
+    lost.ran = false;
+    if (child.pid < 0)
+        return lost;
     QByteArray report;
     char buffer[512];
     ssize_t n;
-    while ((n = read(channel[0], buffer, sizeof buffer)) > 0)
+    while ((n = read(child.report, buffer, sizeof buffer)) > 0)
         report.append(buffer, n);
-    close(channel[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    close(child.report);
+    int waited = 0;
+    waitpid(child.pid, &waited, 0);
+    if (status)
+        *status = waited;
     const QList<QByteArray> fields = report.split(' ');
     WriteOutcome outcome;
-    outcome.ran = WIFEXITED(status) && WEXITSTATUS(status) == 0 && fields.size() >= 3;
+    outcome.ran = WIFEXITED(waited) && WEXITSTATUS(waited) == 0 && fields.size() >= 3;
     if (outcome.ran) {
         outcome.done = fields.at(0) == "1";
         outcome.error.kind = FileErrorKind(fields.at(1).toInt());
@@ -496,6 +544,13 @@ inline WriteOutcome InAChild(const std::function<void()> &limit,
             report.mid(fields.at(0).size() + 1 + fields.at(1).size() + 1));
     }
     return outcome;
+}
+
+// Runs work in a child process after limit, and waits for it.
+inline WriteOutcome InAChild(const std::function<void()> &limit,
+                             const std::function<WriteOutcome()> &work)
+{
+    return FinishChild(StartInAChild(limit, work));
 }
 
 // Runs write in a child process under the full disk's file size limit.
@@ -642,6 +697,11 @@ inline QList<MenuContentCase> MenuContentCases()
         refused("a blank where a key's letters are", "NAME ID=M\r\nLE FT=1\r\nTOP_=2\r\n"),
         refused("UTF-16 without a byte-order mark", WithMark("", QStringConverter::Utf16LE, text)),
         refused("over the size limit", header, MenuFileSizeLimit + 1, FileErrorKind::MenuTooLarge),
+        // Longer than the start a file is first told by.
+        read("a long menu", TextListBytes(MenuFileLines(testsupport::MenuOf(4000))),
+             testsupport::MenuOf(4000)),
+        refused("a long text without the keys in its first three lines",
+                QByteArray("Home   {index.html}\r\n").repeated(4000) + "NAME_ID=Late\r\n"),
     };
 }
 
@@ -789,6 +849,310 @@ inline QString Describe(const FileMetadata &metadata)
         .arg(metadata.mode, 4, 8, QChar(u'0'))
         .arg(attributes.join(u", "_s));
 }
+
+// ---- Another user and shared folders ---------------------------------------
+
+// For a child process: becomes the other user (OtherUser, OtherGroup), or
+// ends with status 3 when it cannot.
+inline void BecomeOtherUser()
+{
+    if (setgroups(0, nullptr) != 0 || setresgid(OtherGroup, OtherGroup, OtherGroup) != 0
+        || setresuid(OtherUser, OtherUser, OtherUser) != 0) {
+        _exit(3);
+    }
+}
+
+// Does work as the other user, in a child process; true when it did.
+inline bool AsOtherUser(const std::function<bool()> &work)
+{
+    const pid_t pid = fork();
+    if (pid < 0)
+        return false;
+    if (pid == 0) {
+        BecomeOtherUser();
+        _exit(work() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The kernel's guard for links in shared folders (fs.protected_symlinks),
+// set while this lives and put back after; -1 leaves it as it is.
+class ProtectedSymlinksSetting
+{
+public:
+    explicit ProtectedSymlinksSetting(int value)
+    {
+        if (value < 0)
+            return;
+        const QByteArray old = Read();
+        if (old.isEmpty()) {
+            m_reasonToSkip = u"this system has no fs.protected_symlinks"_s;
+        } else if (old != QByteArray::number(value)) {
+            if (Write(QByteArray::number(value)))
+                m_old = old;
+            else
+                m_reasonToSkip = u"fs.protected_symlinks cannot be set here (/proc/sys is "
+                                 u"read-only, or this is not root)"_s;
+        }
+    }
+    ~ProtectedSymlinksSetting()
+    {
+        if (!m_old.isEmpty())
+            Write(m_old);
+    }
+    ProtectedSymlinksSetting(const ProtectedSymlinksSetting &) = delete;
+    ProtectedSymlinksSetting &operator=(const ProtectedSymlinksSetting &) = delete;
+
+    QString reasonToSkip() const { return m_reasonToSkip; }
+
+private:
+    static QString Path() { return u"/proc/sys/fs/protected_symlinks"_s; }
+    static QByteArray Read()
+    {
+        QFile file(Path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+    }
+    static bool Write(const QByteArray &value)
+    {
+        QFile file(Path());
+        return file.open(QIODevice::WriteOnly) && file.write(value + '\n') == value.size() + 1
+            && file.flush();
+    }
+
+    QByteArray m_old;
+    QString m_reasonToSkip;
+};
+
+// Who made a folder or a link: the saver (this process, root) or the other
+// user.
+enum class Maker { Saver, OtherUser };
+
+// A symbolic link in a folder that others may write, as a save meets it.
+struct SharedLinkCase
+{
+    const char *name;
+    mode_t folderMode; // 01777: sticky, everyone may write; 0777: not sticky
+    Maker folderOwner;
+    Maker linkOwner;
+    bool dangling;         // the link points where no file is
+    bool chained;          // the saver writes through a link of its own to it
+    int protectedSymlinks; // the machine's setting during the save; -1: as it is
+    FileErrorKind error;   // None: the save writes the file the link points to
+};
+
+// The kernel's rule, whatever the machine's setting: in a sticky folder that
+// everyone may write, only the saver's and the folder owner's links are
+// followed.
+inline QList<SharedLinkCase> SharedLinkCases()
+{
+    constexpr FileErrorKind Refused = FileErrorKind::SharedFolderLink;
+    constexpr FileErrorKind Written = FileErrorKind::None;
+    constexpr mode_t Sticky = 01777;
+    constexpr Maker Saver = Maker::Saver;
+    constexpr Maker Other = Maker::OtherUser;
+    return {
+        {"another user's link in a shared folder, kernel guard off", Sticky, Saver, Other, false,
+         false, 0, Refused},
+        {"another user's link in a shared folder, kernel guard on", Sticky, Saver, Other, false,
+         false, 1, Refused},
+        {"another user's dangling link in a shared folder, kernel guard off", Sticky, Saver, Other,
+         true, false, 0, Refused},
+        {"another user's dangling link in a shared folder, kernel guard on", Sticky, Saver, Other,
+         true, false, 1, Refused},
+        {"the saver's own link to another user's link there", Sticky, Saver, Other, false, true, -1,
+         Refused},
+        {"the saver's own link in a shared folder", Sticky, Saver, Saver, false, false, -1,
+         Written},
+        {"the saver's own dangling link in a shared folder", Sticky, Saver, Saver, true, false, -1,
+         Written},
+        {"the folder owner's link in its shared folder", Sticky, Other, Other, false, false, -1,
+         Written},
+        {"another user's link in a folder that is not sticky", 0777, Saver, Other, false, false, -1,
+         Written},
+    };
+}
+
+// What MakeSharedLink made.
+struct SharedLink
+{
+    QString path;     // to save to: the link, or (chained) the saver's link to it
+    QString pointsTo; // the file the link in the shared folder points to
+    QString folder;   // the shared folder
+    QString link;     // the link in it
+};
+
+// Builds the case in the sandbox: outside/NAME, the file the link points to
+// (holding OldBytes unless the link dangles), the folder shared holding the
+// link NAME and, chained, the saver's link mine/NAME to that link. Returns
+// why it could not, or an empty text.
+inline QString MakeSharedLink(FaultSandbox &sandbox, const SharedLinkCase &input,
+                              const QString &name, SharedLink *made)
+{
+    if (!RunningAsRoot())
+        return u"acting as another user needs root"_s;
+    if (!sandbox.openToOthers() || !QDir().mkdir(sandbox.path(u"outside"_s))
+        || !QDir().mkdir(sandbox.path(u"shared"_s))) {
+        return u"cannot make the folders"_s;
+    }
+    made->pointsTo = sandbox.path(u"outside/"_s + name);
+    made->folder = sandbox.path(u"shared"_s);
+    made->link = made->folder + u'/' + name;
+    made->path = made->link;
+    if (!input.dangling && !WriteFile(made->pointsTo, OldBytes()))
+        return u"cannot write the file outside"_s;
+    const QByteArray folder = QFile::encodeName(made->folder);
+    if ((input.folderOwner == Maker::OtherUser
+         && chown(folder.constData(), OtherUser, OtherGroup) != 0)
+        || chmod(folder.constData(), input.folderMode) != 0) {
+        return u"cannot give the shared folder its owner and mode"_s;
+    }
+    const QByteArray from = QFile::encodeName(made->pointsTo);
+    const QByteArray link = QFile::encodeName(made->link);
+    const auto makeLink = [&] { return symlink(from.constData(), link.constData()) == 0; };
+    if (!(input.linkOwner == Maker::OtherUser ? AsOtherUser(makeLink) : makeLink()))
+        return u"cannot make the link as its owner"_s;
+    if (input.chained) {
+        made->path = sandbox.path(u"mine/"_s + name);
+        if (!QDir().mkdir(sandbox.path(u"mine"_s)) || !QFile::link(made->link, made->path))
+            return u"cannot make the saver's own link"_s;
+    }
+    return QString();
+}
+
+// Empty when a save through made left what the case expects, else what is
+// wrong. Refused: the file pointed to as it was (none, for a dangling link).
+// Written: written holds the bytes it got (any new bytes, when empty). Either
+// way the links stand and the shared folder holds nothing else.
+inline QString SharedLinkOutcome(const SharedLink &made, const SharedLinkCase &input,
+                                 const QByteArray &written = QByteArray())
+{
+    const bool refused = input.error != FileErrorKind::None;
+    const QByteArray bytes = ReadFile(made.pointsTo);
+    if (refused && input.dangling && QFileInfo::exists(made.pointsTo))
+        return u"a file was made where the dangling link points"_s;
+    if (refused && !input.dangling && bytes != OldBytes())
+        return u"the file the link points to changed"_s;
+    if (!refused
+        && (bytes == OldBytes() || bytes == "<unreadable>"
+            || (!written.isEmpty() && bytes != written))) {
+        return u"the file the link points to did not get the new bytes"_s;
+    }
+    if (QFileInfo(made.link).symLinkTarget() != made.pointsTo
+        || QFileInfo(made.path).symLinkTarget().isEmpty()) {
+        return u"a link was replaced"_s;
+    }
+    const QStringList entries = QDir(made.folder)
+                                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                               | QDir::NoDotAndDotDot);
+    if (entries != QStringList{QFileInfo(made.link).fileName()})
+        return u"the shared folder holds: "_s + entries.join(u", "_s);
+    return QString();
+}
+
+// ---- Links that text would resolve elsewhere -------------------------------
+
+// Links whose text, joined to the link's path and cleaned as text, leads
+// elsewhere than the kernel goes. site/sub is a link to the folder real/sub,
+// which holds
+//   out.js -> ../l2    the kernel: real/l2 -> harmless.js; as text: site/l2 -> other.hmu
+//   menu.js -> ../l3   the kernel: real/l3 -> menu.hmu;    as text: site/l3 -> harmless.js
+// real/harmless.js and site/harmless.js hold OldBytes, real/menu.hmu and
+// site/other.hmu LinkWalkMenu(). Returns why it could not be made, or an
+// empty text.
+inline QByteArray LinkWalkMenu()
+{
+    return "NAME_ID=Keep\r\nLEFT=1\r\nTOP=2\r\nHome   {index.html}\r\n";
+}
+
+inline QString MakeLinkWalk(const FaultSandbox &sandbox)
+{
+    const QDir root(sandbox.path(QString()));
+    if (!root.mkpath(u"real/sub"_s) || !root.mkpath(u"site"_s))
+        return u"cannot make the folders"_s;
+    const std::pair<const char *, const char *> links[] = {
+        {"real/l2", "harmless.js"},    {"real/l3", "menu.hmu"},     {"site/l2", "other.hmu"},
+        {"site/l3", "harmless.js"},    {"site/sub", "../real/sub"}, {"real/sub/out.js", "../l2"},
+        {"real/sub/menu.js", "../l3"},
+    };
+    bool made = WriteFile(root.filePath(u"real/harmless.js"_s), OldBytes())
+        && WriteFile(root.filePath(u"site/harmless.js"_s), OldBytes())
+        && WriteFile(root.filePath(u"real/menu.hmu"_s), LinkWalkMenu())
+        && WriteFile(root.filePath(u"site/other.hmu"_s), LinkWalkMenu());
+    for (const auto &[link, target] : links) {
+        made = made
+            && symlink(target,
+                       QFile::encodeName(root.filePath(QString::fromLatin1(link))).constData())
+                == 0;
+    }
+    return made ? QString() : u"cannot make the files and links"_s;
+}
+
+// Where a save through a link of MakeLinkWalk's lands, and what it spares.
+struct LinkWalkCase
+{
+    const char *name;
+    const char *path;
+    const char *reaches; // the file the kernel reaches
+    const char *spared;  // the file the link's text reaches as text
+    bool reachesAMenu;   // the kernel reaches a menu file
+};
+
+inline QList<LinkWalkCase> LinkWalkCases()
+{
+    return {
+        {"to a script, where text leads to a menu file", "site/sub/out.js", "real/harmless.js",
+         "site/other.hmu", false},
+        {"to a menu file, where text leads to a script", "site/sub/menu.js", "real/menu.hmu",
+         "site/harmless.js", true},
+    };
+}
+
+// One row for each case, named after it, with its index in the column
+// "index".
+template <typename Case>
+void AddCaseRows(const QList<Case> &cases)
+{
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < cases.size(); ++i)
+        QTest::newRow(cases.at(i).name) << i;
+}
+
+// ---- Another save at work ----------------------------------------------------
+
+// The lock a save writing a file in place holds, taken here as another save
+// would, until released. A child process of the test must drop its copy
+// (dropInChild) or the lock stays with it.
+class HeldLock
+{
+public:
+    explicit HeldLock(const QString &path)
+        : m_fd(open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC))
+    {
+        if (m_fd >= 0 && flock(m_fd, LOCK_EX) != 0)
+            release();
+    }
+    ~HeldLock() { release(); }
+    HeldLock(const HeldLock &) = delete;
+    HeldLock &operator=(const HeldLock &) = delete;
+
+    bool held() const { return m_fd >= 0; }
+    void release()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+        m_fd = -1;
+    }
+    void dropInChild() const
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+
+private:
+    int m_fd = -1;
+};
 
 } // namespace faults
 

@@ -158,6 +158,12 @@ inline char *toString(FileErrorKind kind)
     case FileErrorKind::MenuFileTarget:
         name = "MenuFileTarget";
         break;
+    case FileErrorKind::SharedFolderLink:
+        name = "SharedFolderLink";
+        break;
+    case FileErrorKind::Busy:
+        name = "Busy";
+        break;
     case FileErrorKind::Other:
         name = "Other";
         break;

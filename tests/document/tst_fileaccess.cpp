@@ -13,6 +13,7 @@
 #include "document/textlist.h"
 
 #include <QDirIterator>
+#include <QRegularExpression>
 
 #include <QtTest>
 #include <grp.h>
@@ -166,10 +167,36 @@ QStringList Tree(const QString &folder)
     return entries;
 }
 
+// A name of length bytes ending in ".js": Latin letters, or Cyrillic ones
+// (two bytes each in UTF-8, so the length may come out one byte short).
+QString LongName(int length, bool cyrillic)
+{
+    const int letters = cyrillic ? (length - 3) / 2 : length - 3;
+    return QString(letters, cyrillic ? u'м' : u'a') + u".js"_s;
+}
+
+// The writer's own hidden names: what a killed save may leave where the file
+// system has no unnamed files, and the next save of the file removes.
+bool IsTemporaryName(const QString &name)
+{
+    static const QRegularExpression temporary(u"^\\.tessarin-[0-9a-f]{16}-[0-9]+\\.tmp$"_s);
+    return temporary.match(name).hasMatch();
+}
+
+// The step at which a child process's save kills itself.
+SaveStep KillAt = SaveStep::NewFileReady;
+
+void KillHere(SaveStep step)
+{
+    if (step == KillAt)
+        raise(SIGKILL);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Writer)
 Q_DECLARE_METATYPE(Reader)
+Q_DECLARE_METATYPE(SaveStep)
 
 class TestFileAccess : public QObject
 {
@@ -185,6 +212,17 @@ private slots:
     void replacingKeepsMetadata_data();
     void replacingKeepsMetadata();
     void userReplacesAnotherUsersFile();
+
+    void sharedFolderLinks_data();
+    void sharedFolderLinks();
+    void linksWalkedAsTheKernelDoes_data();
+    void linksWalkedAsTheKernelDoes();
+    void waitsForAnotherSave_data();
+    void waitsForAnotherSave();
+    void longNames_data();
+    void longNames();
+    void killedSave_data();
+    void killedSave();
 
     void readFaults_data();
     void readFaults();
@@ -375,6 +413,234 @@ void TestFileAccess::userReplacesAnotherUsersFile()
     QCOMPARE(ReadFile(path), NewBytes());
 }
 
+// A link another user put in a shared folder is never followed, whatever
+// the kernel's own guard is set to; the saver's own links, and links the
+// kernel would follow there, are written through.
+void TestFileAccess::sharedFolderLinks_data()
+{
+    AddCaseRows(SharedLinkCases());
+}
+
+void TestFileAccess::sharedFolderLinks()
+{
+    QFETCH(int, index);
+    const SharedLinkCase input = SharedLinkCases().at(index);
+    FaultSandbox sandbox;
+    QVERIFY(sandbox.isValid());
+    SharedLink made;
+    MAKE_OR_SKIP(MakeSharedLink(sandbox, input, u"x.js"_s, &made));
+    const ProtectedSymlinksSetting setting(input.protectedSymlinks);
+    MAKE_OR_SKIP(setting.reasonToSkip());
+
+    const WriteOutcome outcome = WholeBytes(made.path);
+
+    QCOMPARE(outcome.error.kind, input.error);
+    QCOMPARE(outcome.done, input.error == FileErrorKind::None);
+    const QString wrong = SharedLinkOutcome(made, input, NewBytes());
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+}
+
+// A link's text is walked by the kernel from the link's folder: ".." after a
+// folder link leads to the parent of the folder it points to, not back to
+// where the path came from.
+void TestFileAccess::linksWalkedAsTheKernelDoes_data()
+{
+    AddCaseRows(LinkWalkCases());
+}
+
+void TestFileAccess::linksWalkedAsTheKernelDoes()
+{
+    QFETCH(int, index);
+    const LinkWalkCase input = LinkWalkCases().at(index);
+    const QString reaches = QString::fromLatin1(input.reaches);
+    const QString spared = QString::fromLatin1(input.spared);
+    FaultSandbox sandbox;
+    QVERIFY(sandbox.isValid());
+    MAKE_OR_SKIP(MakeLinkWalk(sandbox));
+    const QByteArray sparedBytes = ReadFile(sandbox.path(spared));
+    const QStringList tree = Tree(sandbox.path(QString()));
+    const QString path = sandbox.path(QString::fromLatin1(input.path));
+
+    FileError error;
+    QVERIFY2(SaveFileBytes(path, NewBytes(), &error), qPrintable(error.systemText));
+
+    QCOMPARE(ReadFile(sandbox.path(reaches)), NewBytes());
+    QCOMPARE(ReadFile(sandbox.path(spared)), sparedBytes);
+    QVERIFY(QFileInfo(path).isSymLink());
+    QCOMPARE(Tree(sandbox.path(QString())), tree);
+}
+
+// Two saves of one file with several names (written in place) never
+// overlap: the later waits for the lock the other holds (taken here) and
+// goes on once it is released, or fails as Busy after SaveFileLockWait and
+// leaves the file as it was. The file is sized before it is written, so a
+// shorter new content leaves nothing of the old after it.
+void TestFileAccess::waitsForAnotherSave_data()
+{
+    QTest::addColumn<bool>("released");
+    QTest::newRow("released: the save goes on") << true;
+    QTest::newRow("held: the save fails as busy") << false;
+}
+
+void TestFileAccess::waitsForAnotherSave()
+{
+    QFETCH(bool, released);
+    FaultSandbox sandbox;
+    QVERIFY(sandbox.isValid());
+    const QString path = sandbox.path(u"linked.js"_s);
+    const QString other = sandbox.path(u"other name.js"_s);
+    const QByteArray old(4 * NewBytes().size(), 'o');
+    QVERIFY(WriteFile(path, old));
+    QCOMPARE(link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+    const QStringList entries = sandbox.entries();
+    HeldLock lock(path);
+    QVERIFY(lock.held());
+
+    const ChildWork save = StartInAChild([&lock] { lock.dropInChild(); },
+                                         [&path] { return WholeBytes(path); });
+    QTest::qSleep(500);
+    QVERIFY2(StillWorking(save), "the save did not wait for the lock");
+    QCOMPARE(ReadFile(path), old);
+    if (released)
+        lock.release();
+    const WriteOutcome outcome = FinishChild(save);
+
+    QVERIFY2(outcome.ran, "the child process was lost");
+    QCOMPARE(outcome.done, released);
+    QCOMPARE(outcome.error.kind, released ? FileErrorKind::None : FileErrorKind::Busy);
+    QCOMPARE(ReadFile(path), released ? NewBytes() : old);
+    QCOMPARE(ReadFile(other), ReadFile(path));
+    QCOMPARE(sandbox.entries(), entries);
+}
+
+// Any name the file system takes can be saved: the writer's own hidden
+// names, and the backup's, fit beside it.
+void TestFileAccess::longNames_data()
+{
+    QTest::addColumn<int>("length"); // bytes
+    QTest::addColumn<bool>("cyrillic");
+    QTest::addColumn<int>("names"); // 0: a new file; 1, 2: an existing file with so many names
+
+    QTest::newRow("243 bytes, a new file") << 243 << false << 0;
+    QTest::newRow("255 bytes, a new file") << 255 << false << 0;
+    QTest::newRow("250 bytes, an existing file") << 250 << false << 1;
+    QTest::newRow("255 bytes, a file with two names") << 255 << false << 2;
+    QTest::newRow("255 bytes of Cyrillic, a new file") << 255 << true << 0;
+    QTest::newRow("255 bytes of Cyrillic, a file with two names") << 255 << true << 2;
+}
+
+void TestFileAccess::longNames()
+{
+    QFETCH(int, length);
+    QFETCH(bool, cyrillic);
+    QFETCH(int, names);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString name = LongName(length, cyrillic);
+    const QString path = dir.filePath(name);
+    QStringList entries{name};
+    if (names > 0)
+        QVERIFY(WriteFile(path, OldBytes()));
+    if (names > 1) {
+        entries << u"other.js"_s;
+        QCOMPARE(link(QFile::encodeName(path).constData(),
+                      QFile::encodeName(dir.filePath(u"other.js"_s)).constData()),
+                 0);
+    }
+    entries.sort();
+
+    FileError error;
+    QVERIFY2(SaveFileBytes(path, NewBytes(), &error), qPrintable(error.systemText));
+    QCOMPARE(ReadFile(path), NewBytes());
+    QCOMPARE(QDir(dir.path())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+             entries);
+}
+
+// A save killed at any step leaves the old content whole, in the file or in
+// its backup copy (which, when there, is whole, and fits the folder), and
+// nothing else but, where the file system has no unnamed files, a hidden
+// file of the writer's own, which the next save of the file removes.
+void TestFileAccess::killedSave_data()
+{
+    QTest::addColumn<SaveStep>("step");
+    QTest::addColumn<bool>("named"); // as on a file system without unnamed files
+    QTest::addColumn<bool>("twoNames");
+    QTest::addColumn<int>("length"); // of the file's name, in bytes
+
+    for (const bool named : {false, true}) {
+        const char *temporaries = named ? "named temporary files" : "unnamed temporary files";
+        QTest::addRow("%s: killed before the new file takes the old one's place", temporaries)
+            << SaveStep::NewFileReady << named << false << 8;
+        QTest::addRow("%s: two names, killed as the old content is being copied", temporaries)
+            << SaveStep::BackupBegun << named << true << 8;
+        QTest::addRow("%s: two names, killed while the file is written", temporaries)
+            << SaveStep::InPlaceStarted << named << true << 8;
+    }
+    QTest::newRow("a name of 255 bytes with two names, killed while the file is written")
+        << SaveStep::InPlaceStarted << false << true << 255;
+}
+
+void TestFileAccess::killedSave()
+{
+    QFETCH(SaveStep, step);
+    QFETCH(bool, named);
+    QFETCH(bool, twoNames);
+    QFETCH(int, length);
+    FaultSandbox sandbox;
+    QVERIFY(sandbox.isValid());
+    const QString path = sandbox.path(LongName(length, false));
+    QVERIFY(WriteFile(path, OldBytes()));
+    if (twoNames) {
+        QCOMPARE(link(QFile::encodeName(path).constData(),
+                      QFile::encodeName(sandbox.path(u"other name.js"_s)).constData()),
+                 0);
+    }
+    const QStringList before = sandbox.entries();
+
+    int status = 0;
+    const WriteOutcome outcome = FinishChild(StartInAChild(
+                                                 [step, named] {
+                                                     KillAt = step;
+                                                     SetSaveFileTestHooks({KillHere, named});
+                                                 },
+                                                 [&path] { return WholeBytes(path); }),
+                                             &status);
+    QVERIFY2(!outcome.ran && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL,
+             "the save was not killed");
+
+    QStringList backups;
+    QStringList temporaries;
+    for (const QString &entry : sandbox.entries()) {
+        if (before.contains(entry))
+            continue;
+        if (IsTemporaryName(entry) && named)
+            temporaries << entry;
+        else if (entry.endsWith(u".backup"_s))
+            backups << entry;
+        else
+            QFAIL(qPrintable(u"the killed save left "_s + entry));
+    }
+    QVERIFY2(backups.size() <= 1, qPrintable(backups.join(u", "_s)));
+    if (ReadFile(path) != OldBytes())
+        QCOMPARE(backups.size(), 1);
+    for (const QString &backup : std::as_const(backups)) {
+        QCOMPARE(ReadFile(sandbox.path(backup)), OldBytes());
+        QVERIFY(QFile::encodeName(backup).size() <= 255);
+    }
+
+    SetSaveFileTestHooks({nullptr, named});
+    FileError error;
+    const bool saved = SaveFileBytes(path, NewBytes(), &error);
+    SetSaveFileTestHooks({});
+    QVERIFY2(saved, qPrintable(error.systemText));
+    QCOMPARE(ReadFile(path), NewBytes());
+    // The copy a kill left stays for the user; a copy of this save's is gone.
+    QStringList after = before + backups;
+    after.sort();
+    QCOMPARE(sandbox.entries(), after);
+}
+
 // Chunks of any size, empty ones and one larger than a write buffer, add up
 // to the file.
 void TestFileAccess::chunksMakeTheFile()
@@ -512,6 +778,8 @@ void TestFileAccess::readsOrRefusesMenuContent()
     QCOMPARE(read, kind == FileErrorKind::None);
     QCOMPARE(error.systemText.isEmpty(), read);
     QCOMPARE(document, read ? input.expected : before);
+    // The test a web file's target is put to is the same.
+    QCOMPARE(ReadsAsMenuFile(ReadFile(path)), read);
     if (read) {
         // Saved again, it is Windows-1251 (a character the code page lacks
         // as a reference) and reads back as the same file.

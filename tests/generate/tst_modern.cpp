@@ -27,7 +27,8 @@ QByteArray Banner()
     return GeneratorBannerLf().toUtf8();
 }
 
-const char MarkupOpening[] = "(self.TessarinMenus = self.TessarinMenus || []).push(";
+const char MarkupOpening[] =
+    "(self.TessarinMenus = Array.isArray(self.TessarinMenus) ? self.TessarinMenus : []).push(";
 
 // The object a markup script queues, read back as JSON; an empty object if
 // the script is not one call of that shape.
@@ -202,7 +203,8 @@ void TestModern::markupWithoutElements()
 {
     const QByteArray script = ModernMarkupScriptBytes(Doc(u"M"_s, QString(), u"5"_s));
     QCOMPARE(script.mid(Banner().size()),
-             QByteArray("(self.TessarinMenus = self.TessarinMenus || []).push({\n"
+             QByteArray("(self.TessarinMenus = Array.isArray(self.TessarinMenus) ? "
+                        "self.TessarinMenus : []).push({\n"
                         "  \"name\": \"M\",\n"
                         "  \"left\": \"\",\n"
                         "  \"top\": \"5\",\n"
@@ -213,7 +215,8 @@ void TestModern::markupWithoutElements()
 void TestModern::pageEscaping()
 {
     const QString page = QString::fromUtf8(
-        ModernPreviewPageBytes(Doc(u"<M&\"Меню\">"_s, u"0"_s, u"0"_s, {u"a   {b}"_s}),
+        ModernPreviewPageBytes(Doc(u"<M&\"Меню\">"_s, u"0"_s, u"0"_s,
+                                   {u"<b>Sale</b> &#9733;   {say \"hi\".html?a=1&amp;b=2}"_s}),
                                u"js/a&b.js"_s, u"css/\"q\".css"_s, u"m%20b.js"_s));
     const QStringList lines = page.split(u'\n');
     const QString name = u"&lt;M&amp;&quot;Меню&quot;&gt;"_s;
@@ -222,8 +225,13 @@ void TestModern::pageEscaping()
     QVERIFY(lines.contains(u"<script src=\"m%20b.js\" defer></script>"_s));
     QVERIFY(lines.contains(u"<script src=\"js/a&amp;b.js\" defer></script>"_s));
     QVERIFY(lines.contains(u"<h1>Меню «"_s + name + u"», элементов: 1</h1>"_s));
-    QVERIFY(lines.contains(u"<p><button type=\"button\" data-tessarin-opens=\""_s + name
-                           + u"\">Показать меню</button></p>"_s));
+    QVERIFY(lines.contains(u"<p><a href=\"#tessarin-sitemap\" data-tessarin-opens=\""_s + name
+                           + u"\">Показать меню</a></p>"_s));
+    // The list of links under the opener holds them as the menu does: the
+    // caption as HTML, the link as an attribute value with only its quotes
+    // escaped.
+    QVERIFY(lines.contains(
+        u"<li><a href=\"say &quot;hi&quot;.html?a=1&amp;b=2\"><b>Sale</b> &#9733;</a></li>"_s));
     // The behaviour script comes first, so that it is there when the markup
     // script's menu is queued.
     QVERIFY(page.indexOf(u"m%20b.js"_s) < page.indexOf(u"js/a&amp;b.js"_s));

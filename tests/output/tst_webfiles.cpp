@@ -129,6 +129,8 @@ private slots:
     void targetClash();
     void menuFileTargets_data();
     void menuFileTargets();
+    void linksWalkedAsTheKernelDoes_data();
+    void linksWalkedAsTheKernelDoes();
     void outOfMemory_data();
     void outOfMemory();
 };
@@ -204,7 +206,10 @@ void TestWebFiles::refusesMenuFileTargets_data()
 #ifdef Q_OS_UNIX
     QTest::newRow("behaviour script through a link to a menu file")
         << WebFile::Behaviour << u"link.js"_s;
+    QTest::newRow("markup script over a hard link to a menu file")
+        << WebFile::Markup << u"hard.js"_s;
 #endif
+    QTest::newRow("style sheet over a file that holds a menu") << WebFile::Style << u"copy.css"_s;
     QTest::newRow("page over a menu file") << WebFile::Page << u"Menu1.hmu"_s;
 }
 
@@ -217,10 +222,15 @@ void TestWebFiles::refusesMenuFileTargets()
     const QString menu = dir.filePath(u"Menu1.hmu"_s);
     QVERIFY(testsupport::WriteFile(menu, "NAME_ID=Menu1\r\n"));
     QVERIFY(testsupport::WriteFile(dir.filePath(u"MENU1.HMU"_s), "NAME_ID=Menu1\r\n"));
+    QVERIFY(testsupport::WriteFile(dir.filePath(u"copy.css"_s), "NAME_ID=Menu1\r\n"));
 #ifdef Q_OS_UNIX
     QVERIFY(QFile::link(menu, dir.filePath(u"link.js"_s)));
+    QCOMPARE(link(QFile::encodeName(menu).constData(),
+                  QFile::encodeName(dir.filePath(u"hard.js"_s)).constData()),
+             0);
 #endif
     const QStringList before = FilesIn(dir);
+    const QByteArray targetBefore = ReadFile(dir.filePath(name));
     const WebFilesResult result = WriteWebFiles(Menu(), OutputProfile::Classic, [&](WebFile file) {
         return WebFileTarget::file(dir.filePath(file == failing ? name : NameOf(file)));
     });
@@ -230,6 +240,7 @@ void TestWebFiles::refusesMenuFileTargets()
     QCOMPARE(result.failedPath, dir.filePath(name));
     QCOMPARE(result.error.kind, FileErrorKind::MenuFileTarget);
     QCOMPARE(ReadFile(menu), QByteArray("NAME_ID=Menu1\r\n"));
+    QCOMPARE(ReadFile(dir.filePath(name)), targetBefore);
     QStringList written = before;
     for (int i = 0; i < int(failing); ++i)
         written << NameOf(WebFile(i));
@@ -370,8 +381,9 @@ void TestWebFiles::pathsIn()
 }
 
 // Run in a folder holding Menu1.hmu, old.js, link.js (a symbolic link to
-// old.js), menulink.hmu (one to Menu1.hmu) and, on Unix, here (one to the
-// folder itself).
+// old.js), menulink.hmu (one to Menu1.hmu), copy.js (a file that holds a
+// menu) and, on Unix, here (a link to the folder itself), hard.js (a hard
+// link to old.js) and menuhard.css (one to Menu1.hmu).
 void TestWebFiles::targetClash_data()
 {
     QTest::addColumn<QString>("menu"); // "" none
@@ -428,6 +440,18 @@ void TestWebFiles::targetClash_data()
         << menu << QStringList{u"here/Menu1.hmu"_s, QString(), QString(), QString()}
         << TargetClash::MenuFile << u"here/Menu1.hmu"_s;
 #endif
+#ifdef Q_OS_UNIX
+    // Told apart by device and inode: hard links are one file.
+    QTest::newRow("a hard link to another target")
+        << menu << QStringList{u"old.js"_s, QString(), u"hard.js"_s, QString()}
+        << TargetClash::SameFile << u"hard.js"_s;
+    QTest::newRow("a hard link to the menu file")
+        << menu << QStringList{u"m.js"_s, u"menuhard.css"_s, QString(), QString()}
+        << TargetClash::MenuFile << u"menuhard.css"_s;
+#endif
+    QTest::newRow("a file that holds a menu, whatever its name")
+        << menu << QStringList{u"m.js"_s, QString(), u"copy.js"_s, QString()}
+        << TargetClash::MenuContent << u"copy.js"_s;
     QTest::newRow("new files in a missing folder, spelt two ways")
         << menu << QStringList{u"none/a.js"_s, u"none/../none/a.js"_s, QString(), QString()}
         << TargetClash::SameFile << u"none/../none/a.js"_s;
@@ -453,8 +477,15 @@ void TestWebFiles::targetClash()
     QVERIFY(testsupport::WriteFile(dir.filePath(u"old.js"_s), "old"));
     QVERIFY(QFile::link(dir.filePath(u"old.js"_s), dir.filePath(u"link.js"_s)));
     QVERIFY(QFile::link(dir.filePath(u"Menu1.hmu"_s), dir.filePath(u"menulink.hmu"_s)));
+    QVERIFY(testsupport::WriteFile(dir.filePath(u"copy.js"_s), "NAME_ID=Other\r\n"));
 #ifdef Q_OS_UNIX
     QVERIFY(QFile::link(u"."_s, dir.filePath(u"here"_s)));
+    for (const auto &[from, to] :
+         {std::pair{u"old.js"_s, u"hard.js"_s}, std::pair{u"Menu1.hmu"_s, u"menuhard.css"_s}}) {
+        QCOMPARE(link(QFile::encodeName(dir.filePath(from)).constData(),
+                      QFile::encodeName(dir.filePath(to)).constData()),
+                 0);
+    }
 #endif
 
     const WebFileTargets plan{TargetIn(dir, targets.at(0)), TargetIn(dir, targets.at(1)),
@@ -465,9 +496,9 @@ void TestWebFiles::targetClash()
     QCOMPARE(clash.path, path.isEmpty() ? QString() : dir.filePath(path));
 }
 
-// The window asks this of each target it is given for Create-menu. Run in
-// a folder holding Menu1.hmu, menulink.hmu (a symbolic link to it) and
-// hidden.js (one to other.hmu).
+// Run in a folder holding Menu1.hmu, menulink.hmu (a symbolic link to it),
+// hard.js (a hard link to it), hidden.js (a symbolic link to other.hmu),
+// copy.js (a file that holds a menu) and old.js (a script).
 void TestWebFiles::menuFileTargets_data()
 {
     QTest::addColumn<QString>("path");
@@ -487,7 +518,12 @@ void TestWebFiles::menuFileTargets_data()
 #ifdef Q_OS_UNIX
     QTest::newRow("a link to the document") << u"menulink.hmu"_s << menu << true;
     QTest::newRow("a script-like link to a menu file") << u"hidden.js"_s << menu << true;
+    QTest::newRow("a hard link to the document") << u"hard.js"_s << menu << true;
+    QTest::newRow("a hard link to the document, without the document")
+        << u"hard.js"_s << QString() << true;
 #endif
+    QTest::newRow("a script that holds a menu") << u"copy.js"_s << QString() << true;
+    QTest::newRow("an existing script") << u"old.js"_s << menu << false;
 }
 
 void TestWebFiles::menuFileTargets()
@@ -501,10 +537,58 @@ void TestWebFiles::menuFileTargets()
     QVERIFY(testsupport::WriteFile(dir.filePath(u"other.hmu"_s), "NAME_ID=Other\r\n"));
     QVERIFY(QFile::link(dir.filePath(u"Menu1.hmu"_s), dir.filePath(u"menulink.hmu"_s)));
     QVERIFY(QFile::link(dir.filePath(u"other.hmu"_s), dir.filePath(u"hidden.js"_s)));
+    QVERIFY(testsupport::WriteFile(dir.filePath(u"copy.js"_s), "NAME_ID=Copy\r\n"));
+    QVERIFY(testsupport::WriteFile(dir.filePath(u"old.js"_s), "var old = 1;\r\n"));
+#ifdef Q_OS_UNIX
+    QCOMPARE(link(QFile::encodeName(dir.filePath(u"Menu1.hmu"_s)).constData(),
+                  QFile::encodeName(dir.filePath(u"hard.js"_s)).constData()),
+             0);
+#endif
 
     QCOMPARE(IsMenuFileTarget(dir.filePath(path),
                               document.isEmpty() ? QString() : dir.filePath(document)),
              menuFile);
+}
+
+// Where a link's text leads as text is not where the kernel goes
+// (faults::MakeLinkWalk): the menu-file refusal and the write both follow
+// the kernel, so a menu file the kernel reaches is refused and one the
+// text reaches is never touched.
+void TestWebFiles::linksWalkedAsTheKernelDoes_data()
+{
+#ifdef Q_OS_UNIX
+    faults::AddCaseRows(faults::LinkWalkCases());
+#endif
+}
+
+void TestWebFiles::linksWalkedAsTheKernelDoes()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(int, index);
+    const faults::LinkWalkCase input = faults::LinkWalkCases().at(index);
+    const QString reaches = QString::fromLatin1(input.reaches);
+    const QString spared = QString::fromLatin1(input.spared);
+    const bool refused = input.reachesAMenu;
+    faults::FaultSandbox sandbox;
+    QVERIFY(sandbox.isValid());
+    MAKE_OR_SKIP(faults::MakeLinkWalk(sandbox));
+    const QByteArray reachedBefore = ReadFile(sandbox.path(reaches));
+    const QByteArray sparedBefore = ReadFile(sandbox.path(spared));
+    const QString path = sandbox.path(QString::fromLatin1(input.path));
+
+    QCOMPARE(IsMenuFileTarget(path, QString()), refused);
+    WebFileTargets plan;
+    plan.markup = WebFileTarget::file(path);
+    QCOMPARE(FindTargetClash(QString(), plan).kind,
+             refused ? TargetClash::OtherMenuFile : TargetClash::None);
+    const WebFilesResult result = WriteWebFiles(Menu(), OutputProfile::Classic, plan);
+
+    QCOMPARE(result.error.kind, refused ? FileErrorKind::MenuFileTarget : FileErrorKind::None);
+    QCOMPARE(ReadFile(sandbox.path(reaches)), refused ? reachedBefore : Expected(WebFile::Markup));
+    QCOMPARE(ReadFile(sandbox.path(spared)), sparedBefore);
+#else
+    QSKIP("needs a POSIX system");
+#endif
 }
 
 // Under a tight address-space limit (in a child process): the markup

@@ -1,7 +1,7 @@
 // Handing a web address to the desktop (shell/shelllaunch): the address goes
 // over exactly as written, the result comes back when the opener has told
-// it, and a launch that fails is reported once with the message and the
-// address, unless whoever asked is gone by then.
+// it, and a launch that fails is reported once, unless whoever asked is gone
+// by then. (The window words the failure.)
 
 #include "shell/shelllaunch.h"
 
@@ -153,19 +153,17 @@ void TestShellLaunch::launcherReplacedAndRestored()
 void TestShellLaunch::openWebResource_data()
 {
     QTest::addColumn<bool>("launches");
-    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<int>("failures");
 
-    const QString address = u"http://tessarin.example/"_s;
-    QTest::newRow("opened: nothing shown") << true << QStringList();
-    QTest::newRow("refused: message, CR LF, address")
-        << false << QStringList{u"Невозможно загрузить Web-ресурс\r\n"_s + address};
+    QTest::newRow("opened: nothing reported") << true << 0;
+    QTest::newRow("refused: reported once") << false << 1;
 }
 
-// The answer comes later, as xdg-open's does: the error is shown then.
+// The answer comes later, as xdg-open's does: the failure is reported then.
 void TestShellLaunch::openWebResource()
 {
     QFETCH(bool, launches);
-    QFETCH(QStringList, shown);
+    QFETCH(int, failures);
 
     QStringList launched;
     LaunchDone answer;
@@ -173,33 +171,31 @@ void TestShellLaunch::openWebResource()
         launched << url.toString();
         answer = done;
     });
-    QStringList errors;
+    int failed = 0;
     QObject asker;
     const QString address = u"http://tessarin.example/"_s;
-    OpenWebResource(address, WebResourceLoadFailed.toString(), &asker,
-                    [&errors](const QString &text) { errors << text; });
+    OpenWebResource(address, &asker, [&failed] { ++failed; });
     QCOMPARE(launched, QStringList{address});
-    QVERIFY(errors.isEmpty());
+    QCOMPARE(failed, 0);
     answer(launches);
-    QCOMPARE(errors, shown);
+    QCOMPARE(failed, failures);
 }
 
 // A window closed before the opener failed is not called: the failure is
-// dropped. Without a context the failure is always shown.
+// dropped. Without a context the failure is always reported.
 void TestShellLaunch::answerAfterTheAskerIsGone()
 {
     QList<LaunchDone> answers;
     SetUrlLauncher([&answers](const QUrl &, const LaunchDone &done) { answers << done; });
-    QStringList errors;
-    const auto show = [&errors](const QString &text) { errors << text; };
+    QStringList failed;
 
     auto asker = std::make_unique<QObject>();
-    OpenWebResource(u"http://a.example/"_s, WebResourceLoadFailed.toString(), asker.get(), show);
-    OpenWebResource(u"http://b.example/"_s, WebResourceLoadFailed.toString(), nullptr, show);
+    OpenWebResource(u"http://a.example/"_s, asker.get(), [&failed] { failed << u"a"_s; });
+    OpenWebResource(u"http://b.example/"_s, nullptr, [&failed] { failed << u"b"_s; });
     asker.reset();
     for (const LaunchDone &answer : std::as_const(answers))
         answer(false);
-    QCOMPARE(errors, QStringList{u"Невозможно загрузить Web-ресурс\r\nhttp://b.example/"_s});
+    QCOMPARE(failed, QStringList{u"b"_s});
 }
 
 QTEST_MAIN(TestShellLaunch)

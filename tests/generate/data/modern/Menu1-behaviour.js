@@ -1,117 +1,184 @@
 // Menu behaviour, the same for every menu: builds the menus queued in
 // self.TessarinMenus and lets data-tessarin-opens="NAME" open menu NAME.
 (() => {
-  if (self.Tessarin?.toggle) return; // included again
+  if (self.Tessarin?.toggle instanceof Function) return; // included again
 
-  const doc = document, MENU = '.tessarin-menu', OPENER = '[data-tessarin-opens]';
-  const all = (sel, root = doc) => [...root.querySelectorAll(sel)];
-  const named = (name) => all(MENU).find((menu) => menu.id == name);
-  const opens = (opener) => opener && named(opener.dataset.tessarinOpens);
-  const openers = (menu) => all(OPENER).filter((o) => opens(o) == menu);
-  const openerOf = (menu) => openers(menu).find((o) => o.getAttribute('aria-expanded') == 'true');
+  const doc = document, OPENER = '[data-tessarin-opens]', menus = new Map();
+  let ids = 0, clickClosed = [], html = { createHTML: (s) => s };
+  try {
+    html = trustedTypes.createPolicy('tessarin', html);
+  } catch {}
+
+  const isOpen = (m) => m.box?.matches(':popover-open');
   const isButton = (el) => /^(BUTTON|INPUT)$/.test(el.tagName);
+  const links = (m) => [...m.nav.querySelectorAll('a')];
+  const shown = () => [...menus.values()].filter(isOpen);
 
-  // From an opener, LEFT and TOP count from its bottom-left corner and the
-  // menu moves to fit the viewport; without, they are page coordinates.
-  function place(menu, opener) {
-    const s = menu.style, left = +menu.dataset.left, top = +menu.dataset.top;
-    let x = left - scrollX, y = top - scrollY, e = opener;
-    while (e && getComputedStyle(e).position != 'fixed') e = e.parentElement;
-    s.position = e ? 'fixed' : '';
-    s.left = s.top = 0;
-    const at = menu.getBoundingClientRect(), r = opener?.getBoundingClientRect();
-    if (r) {
-      x = Math.max(0, Math.min(r.left + left, doc.documentElement.clientWidth - at.width));
-      y = r.bottom + top;
-      if (y + at.height > innerHeight) y = Math.max(0, r.top - top - at.height);
-    }
-    s.left = x - at.left + 'px';
-    s.top = y - at.top + 'px';
+  // Built again if the page removed it; the nav's id kept unique.
+  function menuFor(name) {
+    const m = menus.get(name);
+    if (!m || doc.readyState === 'loading') return;
+    if (!m.box?.isConnected) build(m);
+    while (doc.getElementById(m.nav.id) !== m.nav) m.nav.id = 'tessarin-menu-' + ++ids;
+    return m;
   }
 
-  // The state is what is shown: the menu's hidden attribute, and on each
-  // opener aria-expanded, true on the one the menu is open from.
-  function show(menu, visible, opener) {
-    menu.hidden = !visible;
-    for (const o of openers(menu)) {
-      o.setAttribute('aria-controls', menu.id);
-      o.setAttribute('aria-expanded', visible && o == opener);
-      if (!isButton(o)) o.setAttribute('role', 'button');
-      if (o.tabIndex < 0) o.tabIndex = 0;
-    }
-    if (visible) place(menu, opener);
-  }
-  function close(menu, refocus) {
-    const opener = openerOf(menu);
-    show(menu, false);
-    if (refocus) opener?.focus();
-  }
-
-  // Show + NAME() does this. The click that called it is marked, not to
-  // count as a click outside the menu.
-  function toggle(name) {
-    const menu = named(name);
-    if (self.event) self.event.tessarinMenu = menu;
-    if (menu) show(menu, menu.hidden);
-  }
-
-  function build({ name, left, top, items }) {
-    if (named(name)) return;
-    const menu = doc.body.appendChild(doc.createElement('nav'));
-    const list = menu.appendChild(doc.createElement('ul'));
-    Object.assign(menu, { id: name, className: 'tessarin-menu', hidden: true });
-    menu.setAttribute('aria-label', name);
-    Object.assign(menu.dataset, { left: parseFloat(left) || 0, top: parseFloat(top) || 0 });
-    for (const [caption, link] of items) {
+  function build(m) {
+    const box = doc.createElement('div'), nav = box.appendChild(doc.createElement('nav'));
+    const list = nav.appendChild(doc.createElement('ul'));
+    Object.assign(box, { id: m.name, className: 'tessarin-menu', popover: 'manual' });
+    nav.ariaLabel = m.name;
+    for (const [caption, link] of m.items) {
       // The link is read as an href attribute is, the caption as HTML.
       const item = list.appendChild(doc.createElement('li'));
-      item.innerHTML = `<a href="${link.replace(/"/g, '&quot;')}"></a>`;
-      item.firstChild.innerHTML = caption;
+      item.innerHTML = html.createHTML(`<a href="${link.replace(/"/g, '&quot;')}"></a>`);
+      item.firstChild.innerHTML = html.createHTML(caption);
     }
-    show(menu, false);
+    doc.body.append(box);
+    Object.assign(m, { box, nav, opener: null });
+  }
+
+  function equip(o) {
+    const m = menuFor(o.dataset.tessarinOpens);
+    if (!m) return;
+    if (o.getRootNode().host) o.ariaControlsElements = [m.nav];
+    else o.setAttribute('aria-controls', m.nav.id);
+    o.ariaExpanded = m.opener === o;
+    if (!isButton(o)) {
+      o.role = 'button';
+      if (o.tabIndex < 0) o.tabIndex = 0;
+    }
+  }
+
+  // LEFT and TOP count from the opener's bottom corner where lines start (or
+  // the page's corner); too tall, the menu scrolls on the roomier side.
+  function place({ box, opener, left, top }) {
+    const view = doc.scrollingElement || doc.documentElement, width = box.offsetWidth;
+    const height = box.scrollHeight + box.offsetHeight - box.clientHeight;
+    const r = opener?.getBoundingClientRect() || { left: -scrollX, top: -scrollY, bottom: -scrollY };
+    const below = view.clientHeight - r.bottom - top, above = r.top - top, down = height <= below || below >= above;
+    const x = opener && box.matches(':dir(rtl)') ? r.right - left - width : r.left + left;
+    const y = down ? r.bottom + top : r.top - top - Math.min(height, above), room = Math.max(0, down ? below : above);
+    box.style.cssText = `left:${Math.max(0, Math.min(x, view.clientWidth - width))}px!important;top:${y}px!important;`
+      + `max-height:${room}px!important`;
+  }
+
+  function open(m, o) {
+    close(m);
+    if (o) {
+      // Beside the opener: its direction, custom properties and dialog.
+      let at = o;
+      while (at.getRootNode().host) at = at.getRootNode().host;
+      at.after(m.box);
+      m.nav.ariaLabel = (o.ariaLabel || o.textContent).trim() || m.name;
+    }
+    for (const a of links(m))
+      a.ariaCurrent = a.origin + a.pathname === location.origin + location.pathname && !a.hash ? 'page' : null;
+    m.opener = o;
+    m.box.showPopover(); // the top layer, above any z-index and clipping
+    place(m);
+    if (o) equip(o);
+  }
+
+  function close(m, refocus) {
+    const o = m.opener;
+    if (!isOpen(m)) return;
+    if (refocus) o?.focus({ preventScroll: true });
+    m.box.hidePopover();
+    m.opener = null;
+    if (o) equip(o);
+  }
+
+  // Show + NAME(); a menu closed by the calling click stays closed.
+  function toggle(name) {
+    const m = menuFor(name);
+    if (m && !clickClosed.includes(m)) isOpen(m) ? close(m) : open(m);
+  }
+
+  // Listened to in the capture phase, before page code can stop events.
+  const openerOn = (path) => path.find((node) => node.matches?.(OPENER));
+
+  function onClick(e) {
+    const path = e.composedPath(), o = openerOn(path), menu = o && menuFor(o.dataset.tessarinOpens);
+    if (menu) {
+      e.preventDefault();
+      if (menu.opener === o) close(menu, true);
+      else {
+        open(menu, o);
+        links(menu)[0]?.focus();
+      }
+    }
+    clickClosed = shown().filter((m) => m !== menu && !path.includes(m.box));
+    clickClosed.forEach((m) => close(m));
+    setTimeout(() => (clickClosed = []));
+    const chosen = e.target.closest?.('.tessarin-menu a');
+    if (chosen) close(menus.get(chosen.closest('.tessarin-menu').id), true);
+  }
+
+  function onFocus(e) {
+    const path = e.composedPath();
+    for (const m of shown()) if (!path.includes(m.box) && !path.includes(m.opener)) close(m);
+  }
+
+  function onKey(e) {
+    const { key, target } = e, o = openerOn(e.composedPath());
+    const menu = menus.get(target.closest?.('.tessarin-menu')?.id);
+    const list = menu ? links(menu) : [], i = list.indexOf(target), last = list.length - 1;
+    const to = menu && { ArrowDown: i + 1, ArrowUp: i - 1, Home: 0, End: last }[key];
+    if (key === 'Escape') {
+      // Taken, so that a dialog stays open.
+      for (const m of shown()) e.preventDefault(), close(m, m === menu);
+    } else if (o && (key === 'Enter' || key === ' ') && !isButton(o)) {
+      e.preventDefault();
+      o.click();
+    } else if (to !== undefined) {
+      e.preventDefault();
+      list[Math.max(0, Math.min(to, last))].focus({ focusVisible: true });
+    } else if (key === 'Tab' && e.shiftKey && i === 0 && menu.opener) {
+      e.preventDefault();
+      close(menu, true);
+    }
+  }
+
+  const observer = new MutationObserver((records) => {
+    for (const record of records) (record.attributeName ? [record.target] : record.addedNodes).forEach(scan);
+  });
+  function watch(root) {
+    observer.observe(root, { subtree: true, childList: true, attributeFilter: ['data-tessarin-opens'] });
+    scan(root);
+  }
+  function scan(node) {
+    for (const el of node.querySelectorAll ? [node, ...node.querySelectorAll('*')] : []) {
+      if (el.matches?.(OPENER)) equip(el);
+      if (el.shadowRoot) watch(el.shadowRoot);
+    }
   }
 
   function register(data) {
-    const name = data.name;
-    if (/^[\p{ID_Continue}$]+$/u.test(name)) self['Show' + name] = () => toggle(name);
-    if (doc.readyState != 'loading') build(data);
-    else doc.addEventListener('DOMContentLoaded', () => build(data));
+    if (menus.has(data.name)) return;
+    const m = { ...data, left: parseFloat(data.left) || 0, top: parseFloat(data.top) || 0 };
+    menus.set(m.name, m);
+    if (/^[\p{ID_Continue}$]+$/u.test(m.name)) self['Show' + m.name] = () => toggle(m.name);
+    if (menuFor(m.name)) scan(doc);
   }
 
-  // An opener opens its menu with focus on the first link, or closes it; a
-  // click outside a menu closes it.
-  doc.addEventListener('click', (e) => {
-    const opener = e.target.closest?.(OPENER), menu = opens(opener);
-    if (menu) {
-      e.preventDefault();
-      show(menu, menu.hidden || openerOf(menu) != opener, opener);
-      if (!menu.hidden) menu.querySelector('a')?.focus();
-    }
-    for (const m of all(MENU))
-      if (m != menu && m != e.tessarinMenu && !m.contains(e.target)) show(m, false);
-  });
+  const start = () => {
+    menus.forEach((m) => menuFor(m.name));
+    watch(doc);
+  };
 
-  doc.addEventListener('keydown', (e) => {
-    const { key, target } = e, opener = target.closest(OPENER), menu = target.closest(MENU);
-    const links = menu ? all('a', menu) : [], i = links.indexOf(target), last = links.length - 1;
-    const to = menu && { ArrowDown: i + 1, ArrowUp: i - 1, Home: 0, End: last }[key];
-    if (key == 'Escape') {
-      for (const m of all(MENU + ':not([hidden])')) close(m, m.contains(target));
-    } else if (opener && (key == 'Enter' || key == ' ') && !isButton(opener)) {
-      e.preventDefault();
-      opener.click();
-    } else if (Number.isInteger(to)) {
-      e.preventDefault();
-      links[Math.max(0, Math.min(to, last))].focus();
-    } else if (menu && key == 'Tab' && i == (e.shiftKey ? 0 : last)) {
-      // Tabbing out of the menu closes it and goes on from its opener.
-      if (e.shiftKey && openerOf(menu)) e.preventDefault();
-      close(menu, true);
-    }
-  });
+  doc.addEventListener('click', onClick, true);
+  doc.addEventListener('focusin', onFocus, true);
+  doc.addEventListener('keydown', onKey, true);
+  const follow = () => shown().forEach(place);
+  doc.addEventListener('scroll', follow, true);
+  addEventListener('resize', follow);
 
-  const queued = self.TessarinMenus || [];
+  const queued = Array.isArray(self.TessarinMenus) ? self.TessarinMenus : [];
   self.Tessarin = { toggle };
-  self.TessarinMenus = { push: (...menus) => menus.forEach(register) };
+  self.TessarinMenus = Object.assign([], { push: (...data) => data.forEach(register) });
   queued.forEach(register);
+  if (doc.readyState === 'loading') doc.addEventListener('DOMContentLoaded', start);
+  else start();
+  addEventListener('load', start); // again, for components defined meanwhile
 })();

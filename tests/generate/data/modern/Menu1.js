@@ -1,4 +1,4 @@
-(self.TessarinMenus = self.TessarinMenus || []).push({
+(self.TessarinMenus = Array.isArray(self.TessarinMenus) ? self.TessarinMenus : []).push({
   "name": "Menu1",
   "left": "10",
   "top": "20",

@@ -1,5 +1,9 @@
 #include "elementlistmodel.h"
 
+#include "document/elementline.h"
+
+using namespace Qt::StringLiterals;
+
 int ElementListModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_lines.size());
@@ -9,8 +13,10 @@ QVariant ElementListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_lines.size())
         return {};
-    if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::AccessibleTextRole)
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
         return m_lines.at(index.row());
+    if (role == Qt::AccessibleTextRole)
+        return SpokenElementLine(m_lines.at(index.row()));
     return {};
 }
 
@@ -23,9 +29,13 @@ void ElementListModel::setLines(const QStringList &lines)
 
 void ElementListModel::append(const QString &line)
 {
-    const int row = int(m_lines.size());
+    insert(int(m_lines.size()), line);
+}
+
+void ElementListModel::insert(int row, const QString &line)
+{
     beginInsertRows(QModelIndex(), row, row);
-    m_lines.append(line);
+    m_lines.insert(row, line);
     endInsertRows();
 }
 
@@ -51,4 +61,20 @@ void ElementListModel::remove(int row)
     beginRemoveRows(QModelIndex(), row, row);
     m_lines.removeAt(row);
     endRemoveRows();
+}
+
+QString SpokenElementLine(const QString &line)
+{
+    const ElementLineParts parts = SplitElementLine(line);
+    if (parts.found == ElementLineParse::NoSeparator)
+        return line;
+    // Without its closing brace the link runs to the end of the line.
+    const QStringView link = parts.found == ElementLineParse::Complete
+        ? parts.link
+        : QStringView(line).sliced(parts.caption.size() + ElementSeparator.size());
+    if (parts.caption.isEmpty() && link.isEmpty())
+        return line;
+    if (parts.caption.isEmpty() || link.isEmpty())
+        return (parts.caption.isEmpty() ? link : parts.caption).toString();
+    return parts.caption + u", "_s + link;
 }

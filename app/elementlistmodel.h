@@ -7,6 +7,10 @@
 // themselves, shown verbatim. Putting a document's lines in and taking them
 // out shares them instead of copying each into an item of its own, so a
 // large menu opens in little more time than its file takes to read.
+//
+// Each change reports only the rows it touches (rows inserted, moved,
+// removed, or one row's data changed), so that a view redraws those; only
+// setLines resets the model.
 class ElementListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -15,6 +19,9 @@ public:
     using QAbstractListModel::QAbstractListModel;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    // The line as it is shown (display and edit roles); for assistive
+    // technology, the caption and the link as a listener follows them
+    // ("Home, index.html") rather than the raw line.
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
     const QStringList &lines() const { return m_lines; }
@@ -22,6 +29,8 @@ public:
 
     void setLines(const QStringList &lines);
     void append(const QString &line);
+    // Puts line in at row (0 to rowCount()).
+    void insert(int row, const QString &line);
     void replace(int row, const QString &line);
     // Takes the row out and puts it in at index to (counted without it).
     void move(int from, int to);
@@ -30,3 +39,8 @@ public:
 private:
     QStringList m_lines;
 };
+
+// What a listener hears for an element line: the caption and the link,
+// parted by a comma, leaving out an empty one; a line that holds no element
+// (no separator, or neither part) as it stands.
+QString SpokenElementLine(const QString &line);

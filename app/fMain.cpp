@@ -5,8 +5,10 @@
 #include "designfont.h"
 #include "elementlistmodel.h"
 #include "fAbout.h"
+#include "filenotice.h"
 #include "filereasons.h"
 #include "namequestion.h"
+#include "recentfiles.h"
 #include "singlelinetext.h"
 #include "startfolder.h"
 
@@ -21,14 +23,21 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QKeyEvent>
 #include <QLayout>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QUndoStack>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include <cerrno>
+#include <utility>
 #if QT_CONFIG(sessionmanager)
 #include <QGuiApplication>
 #include <QSessionManager>
@@ -75,10 +84,36 @@ TMain::TMain(Dialogs *dialogs, QWidget *parent)
     , Form(std::make_unique<Ui::TMain>())
     , Modals(dialogs)
 {
+    CreateFormsAndDialogs();
+    CreateActions();
+    CreateConnections();
+    FormCreate();
+}
+
+// The undo history clears itself as it goes, after the window is no longer
+// one.
+TMain::~TMain()
+{
+    disconnect(Undo, nullptr, this, nullptr);
+}
+
+// The designed form, the element list's model, the window's fixed size and
+// place, and the five file dialogs.
+void TMain::CreateFormsAndDialogs()
+{
     SubstituteDesignFont();
     Form->setupUi(this);
     Elements = new ElementListModel(this);
     Form->lb_Elements->setModel(Elements);
+
+    // Above the designed form, a bar tells of a file changed on disk (made
+    // when first needed); the form keeps its designed size below it.
+    FormArea = new QWidget(this);
+    auto *formLayout = new QVBoxLayout(FormArea);
+    formLayout->setContentsMargins(0, 0, 0, 0);
+    formLayout->setSpacing(0);
+    formLayout->addWidget(takeCentralWidget());
+    setCentralWidget(FormArea);
 
     // A fixed dialog-like window: the client area below the menu bar keeps
     // its designed size (the form fixes it), and the title bar offers only
@@ -101,10 +136,25 @@ TMain::TMain(Dialogs *dialogs, QWidget *parent)
                                     tr("Таблица стилей меню"));
     dSaveScriptMechanism = FileDialog::Designed(FileDialog::Save, tr("Сценарий JavaScript (*.js)"),
                                                 u"js"_s, false, tr("Сценарий поведения меню"));
+}
 
+// What the form cannot say about the menus' items: the undo history behind
+// Edit, redo's second shortcut, and the recent files' list, filled each time
+// it opens.
+void TMain::CreateActions()
+{
+    Undo = new QUndoStack(this);
+    Form->mnuEdit_Redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    Form->mnuFile_Recent->addAction(tr("Нет файлов"))->setEnabled(false);
+}
+
+void TMain::CreateConnections()
+{
     connect(Form->mnuFile, &QMenu::aboutToShow, this, &TMain::mnuFileClick);
     connect(Form->mnuFile_New, &QAction::triggered, this, &TMain::mnuFile_NewClick);
     connect(Form->mnuFile_Open, &QAction::triggered, this, &TMain::mnuFile_OpenClick);
+    connect(Form->mnuFile_Recent, &QMenu::aboutToShow, this, &TMain::mnuFile_RecentShow);
     connect(Form->mnuFile_Save, &QAction::triggered, this, &TMain::mnuFile_SaveClick);
     connect(Form->mnuFile_SaveAs, &QAction::triggered, this, &TMain::mnuFile_SaveAsClick);
     connect(Form->mnuFile_CreateMenu, &QAction::triggered, this, &TMain::mnuFile_CreateMenuClick);
@@ -114,6 +164,12 @@ TMain::TMain(Dialogs *dialogs, QWidget *parent)
     connect(Form->mnuFile_OnLineHelp, &QAction::triggered, this, &TMain::mnuFile_OnLineHelpClick);
     connect(Form->mnuFile_About, &QAction::triggered, this, &TMain::mnuFile_AboutClick);
     connect(Form->mnuFile_Exit, &QAction::triggered, this, &TMain::mnuFile_ExitClick);
+
+    connect(Form->mnuEdit_Undo, &QAction::triggered, this, &TMain::mnuEdit_UndoClick);
+    connect(Form->mnuEdit_Redo, &QAction::triggered, this, &TMain::mnuEdit_RedoClick);
+    connect(Undo, &QUndoStack::canUndoChanged, Form->mnuEdit_Undo, &QAction::setEnabled);
+    connect(Undo, &QUndoStack::canRedoChanged, Form->mnuEdit_Redo, &QAction::setEnabled);
+    connect(Undo, &QUndoStack::indexChanged, this, &TMain::FollowUndoHistory);
 
     connect(Form->btn_Add, &QPushButton::clicked, this, &TMain::btn_AddClick);
     connect(Form->btn_Modify, &QPushButton::clicked, this, &TMain::btn_ModifyClick);
@@ -142,13 +198,18 @@ TMain::TMain(Dialogs *dialogs, QWidget *parent)
     // last reported text is kept to compare.
     for (QLineEdit *edit : {Form->t_MenuNAME_ID, Form->t_LEFT, Form->t_TOP}) {
         connect(edit, &QLineEdit::textChanged, this,
-                [this, shown = edit->text()](const QString &text) mutable {
+                [this, edit, shown = edit->text()](const QString &text) mutable {
                     if (text == shown)
                         return;
-                    shown = text;
-                    t_MenuNAME_IDChange();
+                    const QString before = std::exchange(shown, text);
+                    t_MenuNAME_IDChange(edit, before, text);
                 });
+        // Leaving a header edit ends a typing step.
+        edit->installEventFilter(this);
     }
+    // The undo and redo keys in the edits (eventFilter).
+    for (QLineEdit *edit : {Form->t_Menu, Form->t_Link})
+        edit->installEventFilter(this);
 
 #if QT_CONFIG(sessionmanager)
     // The session ending is one more way of closing the window.
@@ -161,11 +222,7 @@ TMain::TMain(Dialogs *dialogs, QWidget *parent)
             manager.cancel();
     });
 #endif
-
-    FormCreate();
 }
-
-TMain::~TMain() = default;
 
 void TMain::SetAbout(TAbout *about)
 {
@@ -174,7 +231,7 @@ void TMain::SetAbout(TAbout *about)
 
 QString TMain::DocumentPath() const
 {
-    return dSave.FileName;
+    return File.DocumentPath();
 }
 
 void TMain::FormCreate()
@@ -199,6 +256,47 @@ void TMain::mnuFileClick()
     Form->mnuFile_Preview->setEnabled(hasElements);
 }
 
+void TMain::changeEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::FontChange:
+        UseInstalledDesignFont(this);
+        break;
+    case QEvent::ActivationChange:
+        // Back from another program, which may have written the file.
+        if (isActiveWindow())
+            CheckFileOnDisk();
+        break;
+    default:
+        break;
+    }
+    QMainWindow::changeEvent(event);
+}
+
+// The undo and redo keys in the window's edits. The header edits' text is
+// part of the document, so there they undo and redo the document. The
+// caption and link edits hold no part of it: there they undo the edit's own
+// typing first, and the document once the edit has none left.
+bool TMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        ++TypingSession;
+    } else if (event->type() == QEvent::ShortcutOverride) {
+        const QKeySequence pressed(static_cast<QKeyEvent *>(event)->keyCombination());
+        const bool undo = Form->mnuEdit_Undo->shortcuts().contains(pressed);
+        const bool redo = Form->mnuEdit_Redo->shortcuts().contains(pressed);
+        auto *edit = qobject_cast<QLineEdit *>(watched);
+        const bool entry = edit == Form->t_Menu || edit == Form->t_Link;
+        if ((undo && !(entry && edit->isUndoAvailable()))
+            || (redo && !(entry && edit->isRedoAvailable()))) {
+            // Not taken by the edit: the shortcut goes to Edit's item.
+            event->ignore();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 // --- Document commands ------------------------------------------------------
 
 // The save-changes question that guards New, Open and closing: true when the
@@ -207,7 +305,7 @@ void TMain::mnuFileClick()
 // show the Save As dialog; a cancelled or failed save stops the command.
 bool TMain::MaybeSave()
 {
-    if (!Modified)
+    if (!File.IsModified())
         return true;
     switch (Modals->Confirm(this, tr(SaveChangesQuestion))) {
     case QMessageBox::Yes:
@@ -220,26 +318,64 @@ bool TMain::MaybeSave()
 }
 
 // New and Open count the changes as dropped once the question let them go
-// on, even if the open dialog is then cancelled.
-void TMain::mnuFile_NewClick()
+// on, even if the open dialog is then cancelled: the document shown then
+// counts as unchanged, and undo leads away from it.
+bool TMain::MaybeDropChanges()
 {
     if (!MaybeSave())
+        return false;
+    if (File.IsModified()) {
+        File.ChangesDropped();
+        Undo->setClean();
+    }
+    return true;
+}
+
+void TMain::mnuFile_NewClick()
+{
+    if (!MaybeDropChanges())
         return;
     Form->t_Menu->clear();
     Form->t_Link->clear();
     ShowDocument(DefaultMenuDocument());
-    dSave.FileName.clear();
-    ShownMenuFile.clear();
-    Modified = false;
+    File.New();
+    StartHistory(QString());
 }
 
 void TMain::mnuFile_OpenClick()
 {
-    if (!MaybeSave())
+    if (!MaybeDropChanges())
         return;
-    Modified = false;
     if (ExecuteDialog(dOpen))
         LoadDocumentFrom(dOpen.FileName);
+}
+
+// Fills the recent files' submenu as it opens, newest first; files that are
+// no longer there are left out, and out of the list.
+void TMain::mnuFile_RecentShow()
+{
+    QMenu *menu = Form->mnuFile_Recent;
+    menu->clear();
+    const QStringList files = RecentFiles::LoadExisting();
+    if (files.isEmpty())
+        menu->addAction(tr("Нет файлов"))->setEnabled(false);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString path = files.at(i);
+        QString shown = QDir::toNativeSeparators(path);
+        shown.replace(u'&', u"&&"_s);
+        connect(menu->addAction(u"&%1 %2"_s.arg(i + 1).arg(shown)), &QAction::triggered, this,
+                [this, path] { mnuFile_RecentClick(path); });
+    }
+}
+
+// As Open, with the file chosen from the list instead of the open dialog
+// (which shows it next time).
+void TMain::mnuFile_RecentClick(const QString &path)
+{
+    if (!MaybeDropChanges())
+        return;
+    dOpen.FileName = path;
+    LoadDocumentFrom(path);
 }
 
 bool TMain::OpenMenuFile(const QString &path)
@@ -249,48 +385,101 @@ bool TMain::OpenMenuFile(const QString &path)
     return LoadDocumentFrom(fullPath);
 }
 
-// A file that cannot be read is reported and changes nothing: the document,
-// its path and Modified stay as they were.
-bool TMain::LoadDocumentFrom(const QString &path)
+// Reads the menu file, noting first what it is on disk, so that a change
+// made while it is read counts as made after. A file that cannot be read is
+// reported.
+bool TMain::ReadDocument(const QString &path, MenuDocument *document, DiskStamp *disk)
 {
-    MenuDocument document;
+    *disk = DiskStamp::Of(path);
     FileError error;
-    if (!LoadMenuFile(path, &document, &error)) {
+    if (!LoadMenuFile(path, document, &error)) {
         Modals->ShowError(this, FileFailureText(tr("Невозможно открыть файл"), path, error, false));
         return false;
     }
-    ShowDocument(document);
-    dSave.FileName.clear();
-    LastMenuFile = ShownMenuFile = path;
-    Modified = false;
     return true;
+}
+
+// A file that cannot be read changes nothing: the document, its path and
+// Modified stay as they were.
+bool TMain::LoadDocumentFrom(const QString &path)
+{
+    MenuDocument document;
+    DiskStamp disk;
+    if (!ReadDocument(path, &document, &disk))
+        return false;
+    ShowDocument(document);
+    File.Opened(path, disk);
+    StartHistory(path);
+    return true;
+}
+
+// The shown document came from a file or is new: it starts a history of its
+// own, and the window watches its file (if any), which joins the recent
+// files.
+void TMain::StartHistory(const QString &readOrWritten)
+{
+    Undo->clear();
+    ++TypingSession;
+    WatchShownFile();
+    if (!readOrWritten.isEmpty())
+        RecentFiles::Add(readOrWritten);
 }
 
 bool TMain::mnuFile_SaveClick()
 {
-    if (dSave.FileName.isEmpty())
+    if (File.DocumentPath().isEmpty())
         return mnuFile_SaveAsClick();
-    return SaveDocumentTo(dSave.FileName);
+    return SaveDocumentTo(File.DocumentPath());
 }
 
+// The path confirmed in the dialog becomes the document path even if the
+// write then fails: Save tries it again.
 bool TMain::mnuFile_SaveAsClick()
 {
-    return ExecuteDialog(dSave) && SaveDocumentTo(dSave.FileName);
+    dSave.FileName = File.DocumentPath();
+    if (!ExecuteDialog(dSave))
+        return false;
+    File.Named(dSave.FileName);
+    return SaveDocumentTo(dSave.FileName);
 }
 
 // A save that fails is not counted as saved: Modified stays as it was, so
 // the commands that asked for the save stop instead of dropping the changes.
+// So does a save the user stops because another program changed the file.
 bool TMain::SaveDocumentTo(const QString &path)
 {
+    if (!MayReplace(path))
+        return false;
     FileError error;
     if (!SaveMenuFile(path, ShownDocument(), &error)) {
         Modals->ShowError(this,
                           FileFailureText(tr("Невозможно сохранить файл"), path, error, true));
         return false;
     }
-    LastMenuFile = ShownMenuFile = path;
-    Modified = false;
+    const bool sameFile = path == File.ShownFile();
+    File.Saved(path, DiskStamp::Of(path));
+    Undo->setClean();
+    ++TypingSession;
+    if (sameFile)
+        HideFileNotice();
+    else
+        WatchShownFile();
+    RecentFiles::Add(path);
     return true;
+}
+
+// Before the document's file is written again: if another program wrote or
+// replaced it since the window read or wrote it, writing would lose that
+// program's work without a word. Asks first; true when the write may go on.
+bool TMain::MayReplace(const QString &path)
+{
+    if (!File.WouldReplaceOthersChanges(path, DiskStamp::Of(path)))
+        return true;
+    return Modals->Ask(this,
+                       tr("Файл изменен другой программой после того, как был открыт или "
+                          "сохранен здесь:\r\n%1\r\nЕсли сохранить, эти изменения будут "
+                          "заменены. Сохранить?")
+                           .arg(QDir::toNativeSeparators(path)));
 }
 
 // Shows one of the five file dialogs. One that has no path of its own yet
@@ -304,7 +493,7 @@ bool TMain::ExecuteDialog(FileDialog &dialog, const QString &suggestedPath)
             dialog.InitialDir = suggested.absolutePath() + u'/';
             dialog.SuggestedName = suggested.fileName();
         } else {
-            dialog.InitialDir = DialogStartFolder(LastMenuFile, ProgramDir);
+            dialog.InitialDir = DialogStartFolder(File.LastFile(), ProgramDir);
             dialog.SuggestedName.clear();
         }
     }
@@ -327,6 +516,96 @@ void TMain::closeEvent(QCloseEvent *event)
     event->setAccepted(FormCloseQuery());
 }
 
+// --- The file on disk ---------------------------------------------------------
+
+// Watches the shown document's file, and its folder: a program that saves
+// safely puts a new file in the old one's place, which only the folder
+// shows.
+void TMain::WatchShownFile()
+{
+    HideFileNotice();
+    const QString file = File.ShownFile();
+    if (!Watcher) {
+        if (file.isEmpty())
+            return;
+        Watcher = new QFileSystemWatcher(this);
+        // One look at the file after a burst of changes.
+        DiskCheck = new QTimer(this);
+        DiskCheck->setSingleShot(true);
+        DiskCheck->setInterval(100);
+        connect(DiskCheck, &QTimer::timeout, this, &TMain::CheckFileOnDisk);
+        connect(Watcher, &QFileSystemWatcher::fileChanged, DiskCheck, qOverload<>(&QTimer::start));
+        connect(Watcher, &QFileSystemWatcher::directoryChanged, DiskCheck,
+                qOverload<>(&QTimer::start));
+    }
+    const QStringList watched = Watcher->files() + Watcher->directories();
+    if (!watched.isEmpty())
+        Watcher->removePaths(watched);
+    if (!file.isEmpty())
+        Watcher->addPaths({file, QFileInfo(file).absolutePath()});
+}
+
+void TMain::CheckFileOnDisk()
+{
+    const QString file = File.ShownFile();
+    if (file.isEmpty())
+        return;
+    const DiskStamp now = DiskStamp::Of(file);
+    // A file put in the old one's place is watched anew.
+    if (Watcher && now.exists && !Watcher->files().contains(file))
+        Watcher->addPath(file);
+    const DocumentFileState::DiskChange change = File.CompareWithDisk(now);
+    if (change == DocumentFileState::DiskChange::None) {
+        HideFileNotice();
+        return;
+    }
+    if (NoticedDisk == now)
+        return;
+    NoticedDisk = now;
+    const QString name = QFileInfo(file).fileName();
+    if (change == DocumentFileState::DiskChange::Changed)
+        ShowFileNotice(tr("Файл «%1» изменен другой программой.").arg(name), true);
+    else
+        ShowFileNotice(tr("Файл «%1» удален или перемещен другой программой.").arg(name), false);
+}
+
+void TMain::ShowFileNotice(const QString &text, bool canReload)
+{
+    if (!Notice) {
+        Notice = new FileNotice(FormArea);
+        static_cast<QVBoxLayout *>(FormArea->layout())->insertWidget(0, Notice);
+        connect(Notice, &FileNotice::ReloadClicked, this, &TMain::FileNotice_ReloadClick);
+    }
+    Notice->Show(text, canReload);
+}
+
+void TMain::HideFileNotice()
+{
+    NoticedDisk.reset();
+    if (Notice)
+        Notice->hide();
+}
+
+// Reading the file again keeps where Save writes: it is the same file.
+void TMain::FileNotice_ReloadClick()
+{
+    const QString file = File.ShownFile();
+    if (file.isEmpty())
+        return;
+    if (File.IsModified()
+        && !Modals->Ask(this,
+                        tr("Несохраненные изменения будут потеряны. Прочитать файл "
+                           "снова?")))
+        return;
+    MenuDocument document;
+    DiskStamp disk;
+    if (!ReadDocument(file, &document, &disk))
+        return;
+    ShowDocument(document);
+    File.Reloaded(disk);
+    StartHistory(file);
+}
+
 // --- Create menu --------------------------------------------------------------
 
 // Asks for each file's place in its own dialog, each after the previous file
@@ -338,8 +617,8 @@ void TMain::mnuFile_CreateMenuClick()
 {
     if (!ClassicNameAccepted())
         return;
-    const WebFilePaths beside = ShownMenuFile.isEmpty() ? WebFilePaths{}
-                                                        : WebFilePathsBeside(ShownMenuFile);
+    const WebFilePaths beside = File.ShownFile().isEmpty() ? WebFilePaths{}
+                                                           : WebFilePathsBeside(File.ShownFile());
     const auto choose = [this, &beside](WebFile file) {
         FileDialog *dialog = nullptr;
         QString suggested;
@@ -366,7 +645,7 @@ void TMain::mnuFile_CreateMenuClick()
     // Any *.hmu, and the menu file the document came from, is refused as a
     // target: a script in its place would lose the menu.
     const WebFilesResult result = WriteWebFiles(ShownDocument(), ChosenProfile(), choose,
-                                                ShownMenuFile);
+                                                File.ShownFile());
     if (!result.ok())
         Modals->ShowError(this,
                           FileFailureText(tr(WriteFailed), result.failedPath, result.error, true));
@@ -475,15 +754,37 @@ void TMain::mnuFile_AboutClick()
     About->exec();
 }
 
+// --- Edit ---------------------------------------------------------------------
+
+void TMain::mnuEdit_UndoClick()
+{
+    ++TypingSession;
+    Undo->undo();
+}
+
+void TMain::mnuEdit_RedoClick()
+{
+    ++TypingSession;
+    Undo->redo();
+}
+
+// The document is unmodified exactly when its history stands where it was
+// last saved (or where its changes were dropped); every other step is a
+// change.
+void TMain::FollowUndoHistory()
+{
+    if (Undo->isClean())
+        File.ReturnedToSaved();
+    else
+        File.Changed();
+}
+
 // --- Element list -------------------------------------------------------------
 
 void TMain::btn_AddClick()
 {
-    {
-        const QSignalBlocker quiet(Form->lb_Elements->selectionModel());
-        Elements->append(ComposeElementLine(Form->t_Menu->text(), Form->t_Link->text()));
-    }
-    Modified = true;
+    const QString line = ComposeElementLine(Form->t_Menu->text(), Form->t_Link->text());
+    Undo->push(new ElementRowCommand(*this, ElementRowCommand::Add, Elements->rowCount(), line));
 }
 
 void TMain::lb_ElementsClick()
@@ -504,8 +805,9 @@ void TMain::btn_ModifyClick()
     const int index = SelectedIndex();
     if (index < 0)
         return;
-    Elements->replace(index, ComposeElementLine(Form->t_Menu->text(), Form->t_Link->text()));
-    Modified = true;
+    Undo->push(
+        new ModifyElementCommand(*this, index, Elements->line(index),
+                                 ComposeElementLine(Form->t_Menu->text(), Form->t_Link->text())));
 }
 
 void TMain::btn_UpperClick()
@@ -526,29 +828,32 @@ void TMain::MoveSelectedRow(int offset)
     const int to = from + offset;
     if (from < 0 || to < 0 || to >= Elements->rowCount())
         return;
-    {
-        const QSignalBlocker quiet(Form->lb_Elements->selectionModel());
-        Elements->move(from, to);
-        ForgetListSelection();
-    }
-    Modified = true;
+    Undo->push(new MoveElementCommand(*this, from, to));
 }
 
-// Deleting with no row selected removes nothing yet still counts as a change.
+// Deleting with no row selected removes nothing yet still counts as a
+// change, one there is nothing to undo of.
 void TMain::btn_DeleteClick()
 {
     const int index = SelectedIndex();
-    if (index >= 0) {
-        const QSignalBlocker quiet(Form->lb_Elements->selectionModel());
-        Elements->remove(index);
-        ForgetListSelection();
+    if (index < 0) {
+        File.Changed();
+        return;
     }
-    Modified = true;
+    Undo->push(
+        new ElementRowCommand(*this, ElementRowCommand::Delete, index, Elements->line(index)));
 }
 
-void TMain::t_MenuNAME_IDChange()
+// A change the window makes itself (a document shown, an undone or redone
+// step) is no edit of its own.
+void TMain::t_MenuNAME_IDChange(QLineEdit *edit, const QString &before, const QString &after)
 {
-    Modified = true;
+    if (ApplyingEdits)
+        return;
+    const Header header = edit == Form->t_MenuNAME_ID ? Header::Name
+        : edit == Form->t_LEFT                        ? Header::Left
+                                                      : Header::Top;
+    Undo->push(new HeaderEditCommand(*this, header, before, after, TypingSession));
 }
 
 int TMain::SelectedIndex() const
@@ -564,13 +869,73 @@ void TMain::ForgetListSelection()
     Form->lb_Elements->selectionModel()->clear();
 }
 
+// --- The undo history's changes -------------------------------------------------
+
+// Each runs with the selection's signals blocked, as the commands do: no
+// change of the list picks an element into the entry edits.
+
+void TMain::InsertRow(int row, const QString &line)
+{
+    const QSignalBlocker quiet(Form->lb_Elements->selectionModel());
+    Elements->insert(row, line);
+}
+
+void TMain::ReplaceRow(int row, const QString &line)
+{
+    Elements->replace(row, line);
+}
+
+// A moved row leaves nothing selected.
+void TMain::MoveRow(int from, int to)
+{
+    const QSignalBlocker quiet(Form->lb_Elements->selectionModel());
+    Elements->move(from, to);
+    ForgetListSelection();
+}
+
+// A removed row that was selected leaves nothing selected.
+void TMain::RemoveRow(int row)
+{
+    const QSignalBlocker quiet(Form->lb_Elements->selectionModel());
+    const bool selected = SelectedIndex() == row;
+    Elements->remove(row);
+    if (selected)
+        ForgetListSelection();
+}
+
+void TMain::SetHeader(Header header, const QString &text)
+{
+    const QScopedValueRollback<bool> applying(ApplyingEdits, true);
+    HeaderEdit(header)->setText(text);
+}
+
+void TMain::RevealRow(int row)
+{
+    const int rows = Elements->rowCount();
+    if (rows > 0)
+        Form->lb_Elements->scrollTo(Elements->index(qBound(0, row, rows - 1)));
+}
+
+QLineEdit *TMain::HeaderEdit(Header header) const
+{
+    switch (header) {
+    case Header::Name:
+        return Form->t_MenuNAME_ID;
+    case Header::Left:
+        return Form->t_LEFT;
+    case Header::Top:
+        break;
+    }
+    return Form->t_TOP;
+}
+
 // --- Document <-> controls ----------------------------------------------------
 
-// Puts a document into the header edits and the list. Setting a header edit
-// to new text marks the document modified; callers decide what Modified
-// ends up as.
+// Puts a document into the header edits and the list. The header edits'
+// change events are no edits here: callers say what the file state becomes.
 void TMain::ShowDocument(const MenuDocument &document)
 {
+    const QScopedValueRollback<bool> applying(ApplyingEdits, true);
     {
         const QSignalBlocker quiet(Form->lb_Elements->selectionModel());
         Elements->setLines(document.elements);

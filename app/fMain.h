@@ -1,6 +1,8 @@
 #pragma once
 
 #include "dialogs.h"
+#include "documentcommands.h"
+#include "filestate.h"
 
 #include "output/webfiles.h"
 
@@ -8,21 +10,30 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 struct MenuDocument;
 class ElementListModel;
-class TAbout;
+class FileNotice;
+class QFileSystemWatcher;
+class QLineEdit;
 class QTemporaryDir;
+class QTimer;
+class QUndoStack;
+class TAbout;
 
 namespace Ui {
 class TMain;
 }
 
 // The main window. It owns the document: the header edits, the element list,
-// the document path (the file name held by dSave) and whether there are
-// unsaved changes. Every command is one of its handlers; the rules they
-// apply live in document/, generate/ and output/.
-class TMain : public QMainWindow
+// its file state (where Save writes, the file it was read from or saved to
+// and what that file was on disk, whether there are unsaved changes) and its
+// undo history. Every command is one of its handlers; the rules they apply
+// live in document/, generate/ and output/.
+class TMain
+    : public QMainWindow
+    , private DocumentEditor
 {
     Q_OBJECT
 
@@ -40,8 +51,8 @@ public:
     QString DocumentPath() const;
 
     // True while the document has changes that were not saved.
-    bool IsModified() const { return Modified; }
-    void SetModified(bool modified) { Modified = modified; }
+    bool IsModified() const { return File.IsModified(); }
+    void SetModified(bool modified) { File.SetModified(modified); }
 
     // The folder of the program's executable, with a trailing separator. A
     // file dialog may start there (DialogStartFolder).
@@ -62,6 +73,8 @@ public slots:
 
     void mnuFile_NewClick();
     void mnuFile_OpenClick();
+    void mnuFile_RecentShow();
+    void mnuFile_RecentClick(const QString &path);
     // Both return whether the document was written.
     bool mnuFile_SaveClick();
     bool mnuFile_SaveAsClick();
@@ -72,21 +85,45 @@ public slots:
     void mnuFile_AboutClick();
     void mnuFile_ExitClick();
 
+    void mnuEdit_UndoClick();
+    void mnuEdit_RedoClick();
+
     void btn_AddClick();
     void lb_ElementsClick();
     void btn_ModifyClick();
     void btn_UpperClick();
     void btn_DownerClick();
     void btn_DeleteClick();
-    void t_MenuNAME_IDChange();
+    // A header edit's text changed from before to after, typed or set.
+    void t_MenuNAME_IDChange(QLineEdit *edit, const QString &before, const QString &after);
+
+    // Looks at the document's file on disk: when another program changed,
+    // replaced or removed it since the window read or wrote it, says so (once
+    // for each new state of the file). The window does this itself when the
+    // file or its folder changes and when it is activated.
+    void CheckFileOnDisk();
+    // The file-changed notice's "read again": reads the document's file
+    // again, after asking when that would drop unsaved changes.
+    void FileNotice_ReloadClick();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The steps of construction.
+    void CreateFormsAndDialogs();
+    void CreateActions();
+    void CreateConnections();
+
     bool MaybeSave();
+    bool MaybeDropChanges();
     bool SaveDocumentTo(const QString &path);
+    bool MayReplace(const QString &path);
+    bool ReadDocument(const QString &path, MenuDocument *document, DiskStamp *disk);
     bool LoadDocumentFrom(const QString &path);
+    void StartHistory(const QString &readOrWritten);
     bool ExecuteDialog(FileDialog &dialog, const QString &suggestedPath = {});
     OutputProfile ChosenProfile() const;
     bool ClassicNameAccepted();
@@ -97,21 +134,43 @@ private:
     int SelectedIndex() const;
     void MoveSelectedRow(int offset);
     void ForgetListSelection();
+    void FollowUndoHistory();
+    void WatchShownFile();
+    void ShowFileNotice(const QString &text, bool canReload);
+    void HideFileNotice();
+    QLineEdit *HeaderEdit(Header header) const;
+
+    // DocumentEditor: the undo history's changes.
+    void InsertRow(int row, const QString &line) override;
+    void ReplaceRow(int row, const QString &line) override;
+    void MoveRow(int from, int to) override;
+    void RemoveRow(int row) override;
+    void SetHeader(Header header, const QString &text) override;
+    void RevealRow(int row) override;
 
     std::unique_ptr<Ui::TMain> Form;
-    ElementListModel *Elements; // the rows of lb_Elements
+    ElementListModel *Elements = nullptr; // the rows of lb_Elements
+    QUndoStack *Undo = nullptr;           // the document's undo history
     Dialogs *Modals;
     TAbout *About = nullptr;
     std::unique_ptr<TAbout> OwnAbout;
 
     QString ProgramDir;
-    bool Modified = false;
-    // The menu file last read or written, whatever the document became
-    // since: the dialogs start in its folder.
-    QString LastMenuFile;
-    // The menu file the shown document was read from or saved to; empty for
-    // a new document. Create-menu suggests the web files' names beside it.
-    QString ShownMenuFile;
+    DocumentFileState File;
+    // Set while the window puts a document or an undone or redone change
+    // into its controls: their change events are then no new edits.
+    bool ApplyingEdits = false;
+    // Changes of a header edit merge into one undo step until the focus
+    // leaves the header edits or an undo or redo intervenes.
+    int TypingSession = 0;
+
+    // Made when a document first comes from a file.
+    QFileSystemWatcher *Watcher = nullptr;
+    QTimer *DiskCheck = nullptr;
+    QWidget *FormArea = nullptr; // the notice above the designed form
+    FileNotice *Notice = nullptr;
+    // The state of the file on disk the notice last told of.
+    std::optional<DiskStamp> NoticedDisk;
 
     FileDialog dOpen;
     FileDialog dSave;

@@ -4,6 +4,7 @@
 #include "dialogs.h"
 #include "fMain.h"
 #include "language.h"
+#include "startup.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -33,19 +34,22 @@ int main(int argc, char *argv[])
 
     QApplication application(argc, argv);
     InstallTranslations(QLocale::system());
-
-    // The window's icon, at the sizes a title bar, task bar or window switcher
-    // shows (launchers take the installed icon theme's). Each size is decoded
-    // at start-up, so the large ones, which X11 would drop from the window's
-    // icon property anyway, are left out.
-    QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64})
-        icon.addFile(u":/icons/tessarin-%1.png"_s.arg(size), QSize(size, size));
-    QApplication::setWindowIcon(icon);
+    QApplication::setStyle(new StartupStyle(QApplication::style()->name()));
 
     StandardDialogs dialogs;
     TMain Main(&dialogs);
     Main.show();
+    // The window's icon, at the sizes a title bar, task bar or window switcher
+    // shows (launchers take the installed icon theme's). Each size is decoded
+    // as it is added, so the large ones, which X11 would drop from the
+    // window's icon property anyway, are left out; and the icon, which is no
+    // part of the window's first frame, comes after it.
+    AfterFirstFrame(&Main, [] {
+        QIcon icon;
+        for (const int size : {16, 24, 32, 48, 64})
+            icon.addFile(u":/icons/tessarin-%1.png"_s.arg(size), QSize(size, size));
+        QApplication::setWindowIcon(icon);
+    });
     // "tessarin MENU.hmu", as the desktop runs it for a double-clicked file.
     if (const QString menuPath = commandLine.MenuPath(); !menuPath.isEmpty())
         Main.OpenMenuFile(menuPath);

@@ -2,7 +2,9 @@
 // first time the program hands a painted image to the X server, the time of
 // day in microseconds is written to the file that TESSARIN_FIRST_PAINT_FILE
 // names. That is the moment the first frame of the window can appear, which
-// no program has to be changed or told about to be timed.
+// no program has to be changed or told about to be timed. With
+// TESSARIN_FIRST_PAINT_EXIT set, the program ends right there instead, so that
+// valgrind counts the instructions of a start-up up to its first frame.
 //
 // Qt's X11 back end puts its back buffer on the screen with one of these
 // calls, depending on what the server offers.
@@ -26,6 +28,8 @@ void NoteFirstPaint()
     if (noted)
         return;
     noted = true;
+    if (std::getenv("TESSARIN_FIRST_PAINT_EXIT"))
+        _exit(0);
     struct timeval now;
     gettimeofday(&now, nullptr);
     const char *path = std::getenv("TESSARIN_FIRST_PAINT_FILE");

@@ -5,7 +5,7 @@
 # same program with an empty window is timed too, for reference (an empty
 # window never loads the font system, which any window with a caption must).
 #
-# usage: bench/startup.sh [BUILD_DIR] [RUNS]
+# usage: bench/startup.sh [--instructions] [BUILD_DIR] [RUNS]
 #   The programs run on one private Xvfb server with no window manager, in
 #   turns (labelled, program, empty, labelled, ...), RUNS times each (default
 #   30) after one unrecorded turn each that warms the disk and font caches. A
@@ -14,14 +14,26 @@
 #   (preloaded) reports; the program is then killed. No program is changed or
 #   told it is timed. Prints the median, mean and fastest run of each, and the
 #   median of the per-turn ratios.
+#   --instructions: instead, counts with valgrind's callgrind the instructions
+#   each program executes from its start to its first frame (the shim ends it
+#   there), the dynamic loader's included; RUNS (default 3) counts of each.
+#   Counts do not vary with the machine's load, but do with the fonts
+#   installed (the font cache is read at start-up): compare counts taken on
+#   one machine at one time.
 # BUILD_DIR defaults to build-bench, configured and built if missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/deps.sh
 tessarin_install_missing "${TESSARIN_BUILD_PACKAGES[@]}" libbenchmark-dev xvfb x11-utils coreutils
 
+mode=time
+if [ "${1:-}" = --instructions ]; then
+  mode=instructions
+  shift
+  tessarin_install_missing valgrind
+fi
 build=${1:-build-bench}
-runs=${2:-30}
+runs=${2:-$([ "$mode" = instructions ] && echo 3 || echo 30)}
 program=$build/app/tessarin
 minimal=$build/bench/tessarin-minimalwindow
 shim=$build/bench/libtessarin-firstpaint.so
@@ -50,6 +62,35 @@ for _ in $(seq 100); do
 done
 [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 export DISPLAY=:$(head -n 1 "$work/display")
+
+if [ "$mode" = instructions ]; then
+  # Prints the instructions of the program's own process (a child it starts
+  # and that valgrind reports apart is left out) up to its first frame.
+  count() {
+    TESSARIN_FIRST_PAINT_EXIT=1 LD_PRELOAD=$shim \
+      valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" >/dev/null 2>"$work/valgrind.log" || true
+    local pid
+    pid=$(grep -m 1 -o '^==[0-9]*== Command' "$work/valgrind.log" | tr -dc 0-9)
+    grep "^==$pid== Collected" "$work/valgrind.log" | awk '{print $4}'
+  }
+  : >"$work/counts"
+  for _ in $(seq "$runs"); do
+    echo "$(count "$minimal" --label) $(count "$program") $(count "$minimal")" >>"$work/counts"
+  done
+  python3 - "$work/counts" <<'PY'
+import statistics, sys
+rows = [list(map(int, line.split())) for line in open(sys.argv[1])]
+names = ("QMainWindow with one label", "tessarin", "empty QMainWindow")
+print(f"{'instructions to first frame':32}{'median':>14}{'min':>14}")
+for i, name in enumerate(names):
+    xs = [r[i] for r in rows]
+    print(f"{name:32}{statistics.median(xs):14,.0f}{min(xs):14,}")
+r = statistics.median(r[1] / r[0] for r in rows)
+print(f"tessarin / labelled window: {r:.3f} (median of {len(rows)}); "
+      f"target at most 1.15: {'met' if r <= 1.15 else 'MISSED'}")
+PY
+  exit 0
+fi
 
 # The preloaded shim writes the time of the first frame into this FIFO, held
 # open here for reading and writing so that neither side blocks on opening.

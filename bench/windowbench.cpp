@@ -1,7 +1,8 @@
-// The window with a 100,000-element menu: opening the file until the list
-// shows it, against reading the file alone, and the row commands, each of
-// which must be done (painting included) within a frame. Runs offscreen
-// unless QT_QPA_PLATFORM says otherwise.
+// The window with a large menu: opening a 100,000-element file until the
+// list shows it, against reading the file alone, and the row commands on
+// 100,000 and 1,000,000 elements, each of which must be done (painting
+// included) within a frame. Runs offscreen unless QT_QPA_PLATFORM says
+// otherwise.
 
 #include "benchmenu.h"
 
@@ -10,7 +11,9 @@
 #include "document/elementline.h"
 #include "document/menufile.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QHash>
 #include <QListView>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -25,6 +28,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The size of the menu the open is timed on.
 constexpr qsizetype MenuSize = 100000;
 
 // Every question or error is a failure here. A file dialog is answered with
@@ -56,38 +60,41 @@ public:
     }
 };
 
-// A menu of a Russian site, Cyrillic captions and plain links, saved once.
-const QString &MenuPath()
+// A menu of a Russian site of size elements, Cyrillic captions and plain
+// links, saved once for each size.
+QString MenuPath(qsizetype size = MenuSize)
 {
     static QTemporaryDir folder;
-    static const QString path = [] {
-        const MenuDocument document = BenchMenuOf(MenuSize);
-        const QString file = folder.filePath(u"site.hmu"_s);
-        FileError error;
-        if (!folder.isValid() || !SaveMenuFile(file, document, &error)) {
-            std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(file),
-                         qPrintable(error.systemText));
-            std::abort();
-        }
-        return file;
-    }();
-    return path;
+    static QHash<qsizetype, QString> paths;
+    if (const auto made = paths.constFind(size); made != paths.constEnd())
+        return *made;
+    const QString file = folder.filePath(u"site-%1.hmu"_s.arg(size));
+    FileError error;
+    if (!folder.isValid() || !SaveMenuFile(file, BenchMenuOf(size), &error)) {
+        std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(file),
+                     qPrintable(error.systemText));
+        std::abort();
+    }
+    paths.insert(size, file);
+    return file;
 }
 
-// A shown main window; with open set, holding the large menu already.
+// A shown main window; with a size, holding a menu of that many elements.
 struct BenchWindow
 {
     NoDialogs dialogs;
     std::unique_ptr<TMain> main = std::make_unique<TMain>(&dialogs);
     QListView *list = main->findChild<QListView *>(u"lb_Elements"_s);
 
-    explicit BenchWindow(bool open)
+    explicit BenchWindow(qsizetype size = 0)
     {
         main->show();
         while (!main->windowHandle() || !main->windowHandle()->isExposed())
             QCoreApplication::processEvents();
-        if (open)
-            Open();
+        if (size > 0) {
+            main->OpenMenuFile(MenuPath(size));
+            Settle();
+        }
     }
 
     // Closing must not ask to save this window's rows.
@@ -99,6 +106,12 @@ struct BenchWindow
     void Open()
     {
         main->OpenMenuFile(MenuPath());
+        Settle();
+    }
+
+    void Undo()
+    {
+        main->findChild<QAction *>(u"mnuEdit_Undo"_s)->trigger();
         Settle();
     }
 
@@ -122,7 +135,7 @@ struct BenchWindow
 // starts from a new (empty) document.
 void BM_LoadMenuFile(benchmark::State &state)
 {
-    const QString &path = MenuPath();
+    const QString path = MenuPath();
     MenuDocument document;
     for (auto _ : state) {
         state.PauseTiming();
@@ -140,7 +153,7 @@ BENCHMARK(BM_LoadMenuFile)->Unit(benchmark::kMillisecond);
 void BM_WindowOpen(benchmark::State &state)
 {
     MenuPath();
-    BenchWindow window(false);
+    BenchWindow window;
     for (auto _ : state) {
         state.PauseTiming();
         window.New();
@@ -154,7 +167,7 @@ BENCHMARK(BM_WindowOpen)->Unit(benchmark::kMillisecond);
 
 void BM_SelectRow(benchmark::State &state)
 {
-    BenchWindow window(true);
+    BenchWindow window(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         window.list->clearSelection();
@@ -163,40 +176,68 @@ void BM_SelectRow(benchmark::State &state)
         window.SelectMiddleRow();
     }
 }
-BENCHMARK(BM_SelectRow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectRow)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// One row command and what it costs until the list is drawn again. Not
+// inlined, so that callgrind can count its instructions alone
+// (--toggle-collect='*RowStep*', see docs/performance.md).
+template <typename Command>
+[[gnu::noinline]] void RowStep(Command command)
+{
+    command();
+    BenchWindow::Settle();
+}
 
 void BM_AddRow(benchmark::State &state)
 {
-    BenchWindow window(true);
-    for (auto _ : state) {
-        window.main->btn_AddClick();
-        BenchWindow::Settle();
-    }
+    BenchWindow window(state.range(0));
+    for (auto _ : state)
+        RowStep([&] { window.main->btn_AddClick(); });
 }
-BENCHMARK(BM_AddRow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddRow)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The selection is made untimed; the move leaves nothing selected.
 template <void (TMain::*Command)()>
 void BM_RowCommand(benchmark::State &state)
 {
-    BenchWindow window(true);
+    BenchWindow window(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         window.SelectMiddleRow();
         state.ResumeTiming();
-        (window.main.get()->*Command)();
-        BenchWindow::Settle();
+        RowStep([&] { (window.main.get()->*Command)(); });
     }
 }
 BENCHMARK_TEMPLATE(BM_RowCommand, &TMain::btn_UpperClick)
     ->Name("BM_MoveRowUp")
+    ->Arg(100000)
+    ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_RowCommand, &TMain::btn_DownerClick)
     ->Name("BM_MoveRowDown")
+    ->Arg(100000)
+    ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_RowCommand, &TMain::btn_DeleteClick)
     ->Name("BM_DeleteRow")
+    ->Arg(100000)
+    ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
+
+// Undo of a delete in the middle: the row goes back in where it was.
+void BM_UndoDeleteRow(benchmark::State &state)
+{
+    BenchWindow window(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.SelectMiddleRow();
+        window.main->btn_DeleteClick();
+        BenchWindow::Settle();
+        state.ResumeTiming();
+        RowStep([&] { window.Undo(); });
+    }
+}
+BENCHMARK(BM_UndoDeleteRow)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // Create-menu (F9) on a menu of state.range(0) elements, its three dialogs
 // answered with files in a temporary folder: the window's whole path from
@@ -205,7 +246,7 @@ BENCHMARK_TEMPLATE(BM_RowCommand, &TMain::btn_DeleteClick)
 void BM_CreateMenu(benchmark::State &state)
 {
     QTemporaryDir folder;
-    BenchWindow window(false);
+    BenchWindow window;
     window.dialogs.answers = {folder.filePath(u"menu.js"_s), folder.filePath(u"menu.css"_s),
                               folder.filePath(u"menu-behaviour.js"_s)};
     const QString menu = folder.filePath(u"menu.hmu"_s);

@@ -49,6 +49,17 @@ tessarin-cli writes the web files from a build script.</translation>
     </message>
 </context>
 <context>
+    <name>FileNotice</name>
+    <message>
+        <source>Прочитать снова</source>
+        <translation>Reload</translation>
+    </message>
+    <message>
+        <source>Скрыть</source>
+        <translation>Dismiss</translation>
+    </message>
+</context>
+<context>
     <name>FileReasons</name>
     <message>
         <source>Не указано имя файла</source>
@@ -279,6 +290,46 @@ tessarin-cli writes the web files from a build script.</translation>
     <message>
         <source>Невозможно сохранить файл</source>
         <translation>Cannot save the file</translation>
+    </message>
+    <message>
+        <source>Последние файлы</source>
+        <translation>Recent Files</translation>
+    </message>
+    <message>
+        <source>Правка</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Отменить</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Повторить</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>Нет файлов</source>
+        <translation>No Files</translation>
+    </message>
+    <message>
+        <source>Файл изменен другой программой после того, как был открыт или сохранен здесь:<byte value="xd"/>
+%1<byte value="xd"/>
+Если сохранить, эти изменения будут заменены. Сохранить?</source>
+        <translation>The file has been changed by another program since it was opened or saved here:<byte value="xd"/>
+%1<byte value="xd"/>
+Saving will replace those changes. Save?</translation>
+    </message>
+    <message>
+        <source>Файл «%1» изменен другой программой.</source>
+        <translation>The file &quot;%1&quot; has been changed by another program.</translation>
+    </message>
+    <message>
+        <source>Файл «%1» удален или перемещен другой программой.</source>
+        <translation>The file &quot;%1&quot; has been deleted or moved by another program.</translation>
+    </message>
+    <message>
+        <source>Несохраненные изменения будут потеряны. Прочитать файл снова?</source>
+        <translation>The unsaved changes will be lost. Read the file again?</translation>
     </message>
 </context>
 </TS>

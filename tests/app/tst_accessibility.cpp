@@ -1,6 +1,7 @@
 // What assistive technology and the keyboard find in the main window: every
-// edit and the element list named by its label, the tab order unchanged, and
-// Enter on a focused push button pressing it.
+// edit and the element list named by its label, the list's items read as
+// caption and link, the tab order unchanged, and Enter on a focused push
+// button pressing it.
 
 #include "windowfixture.h"
 
@@ -16,6 +17,8 @@ class TestAccessibility : public QObject
 private slots:
     void controlsAreNamedByTheirLabels_data();
     void controlsAreNamedByTheirLabels();
+    void listItemsAreReadAsCaptionAndLink_data();
+    void listItemsAreReadAsCaptionAndLink();
     void enterPressesTheFocusedButton();
 };
 
@@ -41,6 +44,45 @@ void TestAccessibility::controlsAreNamedByTheirLabels()
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
     QVERIFY(accessible);
     QCOMPARE(accessible->text(QAccessible::Name), w.get<QLabel>(label)->text());
+}
+
+// The row shows the element line as it is stored; a listener hears its two
+// parts instead of the braces and blanks between them.
+void TestAccessibility::listItemsAreReadAsCaptionAndLink_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("heard");
+
+    QTest::newRow("element") << u"Home"_s << u"index.html"_s << u"Home, index.html"_s;
+    QTest::newRow("no link") << u"Home"_s << QString() << u"Home"_s;
+    QTest::newRow("no caption") << QString() << u"index.html"_s << u"index.html"_s;
+    QTest::newRow("neither") << QString() << QString() << u"   {}"_s;
+    // Read as the web files read it: a brace in the caption ends the link.
+    QTest::newRow("brace in the caption") << u"a}b"_s << u"c"_s << u"a}b"_s;
+}
+
+void TestAccessibility::listItemsAreReadAsCaptionAndLink()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, link);
+    QFETCH(QString, heard);
+
+    Window w;
+    w.addElement(u"First"_s, u"first.html"_s);
+    w.addElement(caption, link);
+    QCOMPARE(w.rows().at(1), caption + u"   {"_s + link + u'}');
+
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(w.list());
+    QVERIFY(list);
+    QCOMPARE(list->role(), QAccessible::List);
+    QCOMPARE(list->childCount(), 2);
+    QAccessibleInterface *item = list->child(1);
+    QVERIFY(item);
+    QCOMPARE(item->role(), QAccessible::ListItem);
+    QCOMPARE(item->text(QAccessible::Name), heard);
+    QVERIFY(item->rect().isValid());
+    w.main->SetModified(false);
 }
 
 void TestAccessibility::enterPressesTheFocusedButton()

@@ -95,13 +95,16 @@ void TestMainWindow::fileMenuItemsAndShortcuts()
     Window w;
     QStringList items;
     for (const QAction *item : w.get<QMenu>(u"mnuFile"_s)->actions()) {
-        items << (item->isSeparator() ? u"-"_s
-                                      : item->objectName() + u' ' + item->text() + u' '
-                          + item->shortcut().toString());
+        // A submenu's item is named by its menu.
+        const QString name = item->menu() ? item->menu()->objectName() : item->objectName();
+        items << (item->isSeparator()
+                      ? u"-"_s
+                      : name + u' ' + item->text() + u' ' + item->shortcut().toString());
     }
     const QStringList expected = {
         u"mnuFile_New Новый "_s,
         u"mnuFile_Open Открыть... Ctrl+O"_s,
+        u"mnuFile_Recent Последние файлы "_s,
         u"mnuFile_Save Сохранить Ctrl+S"_s,
         u"mnuFile_SaveAs Сохранить как... F12"_s,
         u"-"_s,

@@ -72,6 +72,18 @@ QByteArray CaptionIn(const QByteArray &script, Profile profile)
 
 Q_DECLARE_METATYPE(Profile)
 
+namespace {
+
+// A row for each profile.
+void ProfileRows()
+{
+    QTest::addColumn<Profile>("profile");
+    QTest::newRow("classic") << Profile::Classic;
+    QTest::newRow("modern") << Profile::Modern;
+}
+
+} // namespace
+
 class TestFromFile : public QObject
 {
     Q_OBJECT
@@ -151,9 +163,7 @@ void TestFromFile::sameAsFromTheDocument()
 // UTF-8.
 void TestFromFile::everyByteOfTheCodePage_data()
 {
-    QTest::addColumn<Profile>("profile");
-    QTest::newRow("classic") << Profile::Classic;
-    QTest::newRow("modern") << Profile::Modern;
+    ProfileRows();
 }
 
 void TestFromFile::everyByteOfTheCodePage()
@@ -185,9 +195,7 @@ void TestFromFile::everyByteOfTheCodePage()
 // again and the write fails.
 void TestFromFile::chunks_data()
 {
-    QTest::addColumn<Profile>("profile");
-    QTest::newRow("classic") << Profile::Classic;
-    QTest::newRow("modern") << Profile::Modern;
+    ProfileRows();
 }
 
 void TestFromFile::chunks()

@@ -7,8 +7,10 @@
 #include "document/codepage.h"
 #include "document/elementline.h"
 #include "document/menufile.h"
+#include "document/menureader.h"
 #include "document/textlist.h"
 #include "generate/markupscript.h"
+#include "generate/modern/modernprofile.h"
 #include "generate/scripttext.h"
 
 #include <QFile>
@@ -109,12 +111,33 @@ void LoadFile(benchmark::State &state)
 void EscapeCaption(benchmark::State &state, char16_t c)
 {
     const QString caption(8 * 1024 * 1024, QChar(c));
+    QByteArray out(caption.size() * ScriptTextMaxBytesPerUnit, Qt::Uninitialized);
     for (auto _ : state) {
-        QByteArray out;
-        AppendScriptString(out, caption);
-        benchmark::DoNotOptimize(out);
+        char *end = WriteScriptText(out.data(), caption, false);
+        benchmark::DoNotOptimize(end);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * caption.size());
+}
+
+// A markup script made straight from a menu file's bytes, as tessarin-cli
+// makes it: the reader and the generator, the chunks handed to a writer
+// that keeps none.
+template <bool Modern>
+qsizetype FromFile(const QByteArray &bytes)
+{
+    MenuFileText menu;
+    if (!menu.read(bytes))
+        return -1;
+    qsizetype written = 0;
+    const ByteChunkWriter count = [&written](QByteArrayView chunk) {
+        written += chunk.size();
+        return true;
+    };
+    if (Modern)
+        WriteModernMarkupScript(menu, count);
+    else
+        WriteMenuMarkupScript(menu, count);
+    return written;
 }
 
 } // namespace
@@ -142,6 +165,9 @@ int main(int argc, char **argv)
         // The same bytes made entry by entry, as tessarin-cli writes them.
         {"MarkupScriptBytes",
          Case(BenchMenuOf, [](const MenuDocument &menu) { return MenuMarkupScriptBytes(menu); })},
+        // Straight from the file's bytes, as tessarin-cli writes them.
+        {"MarkupFromFile", Case(FileBytesOf, FromFile<false>)},
+        {"ModernFromFile", Case(FileBytesOf, FromFile<true>)},
         // A menu file's bytes, as saving makes them.
         {"MenuFileBytes",
          Case(BenchMenuOf,

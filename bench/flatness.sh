@@ -25,10 +25,14 @@ for arg in "$@"; do
     *) build=$arg ;;
   esac
 done
-if [ ! -x "$build/bench/tessarin-bench" ] || [ ! -x "$build/bench/tessarin-windowbench" ]; then
+if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARIN_BENCH=ON -DTESSARIN_BUILD_TESTS=OFF
-  cmake --build "$build" --parallel "$(nproc)" --target tessarin-bench tessarin-windowbench
 fi
+# (A build without the window program, such as bench/common.sh's, has no
+# window benchmark: its row is left out.)
+targets=(tessarin-bench)
+grep -q '^TESSARIN_BUILD_APP:BOOL=OFF' "$build/CMakeCache.txt" || targets+=(tessarin-windowbench)
+cmake --build "$build" --parallel 2 --target "${targets[@]}"
 bench=$build/bench/tessarin-bench
 sizes=(1000 10000 100000)
 
@@ -60,12 +64,14 @@ declare -A collect=(
   [MarkupScript]="MenuMarkupScript(*"
   [MarkupScriptTextBytes]="MenuMarkupScript(* TextListBytes*"
   [MarkupScriptBytes]="MenuMarkupScriptBytes*"
+  [MarkupFromFile]="MenuFileText::read(* WriteMenuMarkupScript*"
+  [ModernFromFile]="MenuFileText::read(* WriteModernMarkupScript*"
   [MenuFileBytes]="MenuFileLines* TextListBytes*"
 )
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 printf '%-24s%10s%10s%10s%8s   (instructions per element)\n' case 1,000 10,000 100,000 growth
-for name in SplitFileText DocumentFromLines LoadFile MarkupScript MarkupScriptTextBytes MarkupScriptBytes MenuFileBytes; do
+for name in SplitFileText DocumentFromLines LoadFile MarkupScript MarkupScriptTextBytes MarkupScriptBytes MarkupFromFile ModernFromFile MenuFileBytes; do
   toggles=()
   for f in ${collect[$name]}; do toggles+=("--toggle-collect=$f"); done
   counts=()
@@ -82,6 +88,7 @@ done
 # The window's Create-menu command (F9) from its controls to the three
 # written files, its dialogs answered at once (bench/windowbench.cpp).
 windowbench=$build/bench/tessarin-windowbench
+[ -x "$windowbench" ] || exit 0
 counts=()
 for n in "${sizes[@]}"; do
   TESSARIN_BENCH_ONE_ITERATION=1 QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind \

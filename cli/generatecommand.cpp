@@ -2,9 +2,15 @@
 
 #include "document/menufile.h"
 #include "generate/classicname.h"
+#include "output/webfiles.h"
 
 #include <QDir>
 #include <QTextStream>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -48,7 +54,8 @@ QString ClassicNameWarning(const GenerateRequest &request, const QString &name)
     const std::optional<ClassicNameProblem> problem = ClassicNameProblemOf(name);
     if (!problem)
         return {};
-    return u"tessarin-cli: warning: the menu name \""_s + name + u"\" will not work in the "_s
+    return u"tessarin-cli: warning: the menu name \""_s + name + u"\" in "_s
+        + QDir::toNativeSeparators(request.menuPath) + u" will not work in the "_s
         + u"classic files ("_s + ProblemText(*problem)
         + u"): the menu will not open in a browser; rename it or use --profile modern"_s;
 }
@@ -86,9 +93,10 @@ QString AddPreviewPage(GenerateRequest &request, const QString &pagePath)
     return {};
 }
 
-QString CheckDistinctFiles(const GenerateRequest &request)
+namespace {
+
+QString ClashText(const TargetClash &clash)
 {
-    const TargetClash clash = FindTargetClash(request.menuPath, request.targets);
     switch (clash.kind) {
     case TargetClash::None:
         break;
@@ -104,25 +112,107 @@ QString CheckDistinctFiles(const GenerateRequest &request)
     return {};
 }
 
-int RunGenerate(const GenerateRequest &request, QTextStream &errors)
+} // namespace
+
+QString CheckDistinctFiles(const GenerateRequest &request)
 {
-    MenuDocument document;
+    return ClashText(FindTargetClash(request.menuPath, request.targets));
+}
+
+QString CheckDistinctFiles(const QList<GenerateRequest> &run)
+{
+    if (run.size() == 1)
+        return CheckDistinctFiles(run.constFirst());
+    QList<MenuTargets> menus;
+    menus.reserve(run.size());
+    for (const GenerateRequest &request : run)
+        menus.append({request.menuPath, request.targets});
+    const RunTargetClash clash = FindRunTargetClash(menus);
+    const auto shown = [](const QString &path) { return QDir::toNativeSeparators(path); };
+    switch (clash.kind) {
+    case RunTargetClash::None:
+        break;
+    case RunTargetClash::WithinMenu:
+        return shown(clash.menuPath) + u": "_s + ClashText(clash.clash);
+    case RunTargetClash::RunMenuFile:
+        return u"an output of "_s + shown(clash.menuPath) + u" names the menu file "_s
+            + shown(clash.otherMenuPath) + u" of this run: "_s + shown(clash.path);
+    case RunTargetClash::AcrossMenus:
+        return u"outputs of "_s + shown(clash.otherMenuPath) + u" and "_s + shown(clash.menuPath)
+            + u" name the same file: "_s + shown(clash.path);
+    }
+    return {};
+}
+
+namespace {
+
+#ifdef Q_OS_UNIX
+// A menu file is mapped into memory while it is read. Should another program
+// shorten it meanwhile, reading past its new end raises SIGBUS: the run ends
+// with the usual one line naming the file (prepared beforehand, since only
+// write and _exit may be used here) and exit code 1. Files not yet in place
+// are left as an interrupted write leaves them; none is half replaced.
+QByteArray ShortenedFileMessage;
+
+extern "C" void MenuFileShortened(int)
+{
+    const ssize_t written = ::write(STDERR_FILENO, ShortenedFileMessage.constData(),
+                                    size_t(ShortenedFileMessage.size()));
+    (void)written;
+    ::_exit(1);
+}
+
+void WatchForShortening(const QString &menuPath)
+{
+    ShortenedFileMessage = (u"tessarin-cli: cannot read menu file "_s
+                            + QDir::toNativeSeparators(menuPath)
+                            + u": the file was shortened while it was read\n"_s)
+                               .toLocal8Bit();
+    static const bool installed = [] {
+        struct sigaction action = {};
+        action.sa_handler = MenuFileShortened;
+        sigemptyset(&action.sa_mask);
+        return ::sigaction(SIGBUS, &action, nullptr) == 0;
+    }();
+    Q_UNUSED(installed);
+}
+#else
+void WatchForShortening(const QString &) {}
+#endif
+
+// One menu's files; false after writing its failure to errors.
+bool GenerateOne(const GenerateRequest &request, QTextStream &errors)
+{
+    WatchForShortening(request.menuPath);
+    MappedMenuFile menu;
     FileError error;
-    if (!LoadMenuFile(request.menuPath, &document, &error)) {
+    if (!menu.open(request.menuPath, &error)) {
         errors << u"tessarin-cli: cannot read menu file "_s
                << QDir::toNativeSeparators(request.menuPath) << u": "_s << error.systemText
                << Qt::endl;
-        return 1;
+        return false;
     }
-    const WebFilesResult result = WriteWebFiles(document, request.profile, request.targets,
+    const WebFilesResult result = WriteWebFiles(menu, request.profile, request.targets,
                                                 request.menuPath);
     if (!result.ok()) {
         errors << u"tessarin-cli: cannot write "_s << Shown(request.targets[result.failedFile])
                << u": "_s << result.error.systemText << Qt::endl;
-        return 1;
+        return false;
     }
-    const QString warning = ClassicNameWarning(request, document.NAME_ID);
+    const QString warning = ClassicNameWarning(request, menu.name());
     if (!warning.isEmpty())
         errors << warning << Qt::endl;
-    return 0;
+    return true;
+}
+
+} // namespace
+
+int RunGenerate(const QList<GenerateRequest> &run, QTextStream &errors)
+{
+    bool failed = false;
+    for (const GenerateRequest &request : run) {
+        if (!GenerateOne(request, errors))
+            failed = true;
+    }
+    return failed ? 1 : 0;
 }

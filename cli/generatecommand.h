@@ -2,6 +2,7 @@
 
 #include "output/webfiles.h"
 
+#include <QList>
 #include <QString>
 
 class QTextStream;
@@ -31,14 +32,21 @@ QString AddPreviewPage(GenerateRequest &request, const QString &pagePath);
 // output, else an empty text.
 QString CheckDistinctFiles(const GenerateRequest &request);
 
+// The same for a run of several menus, each with its files at their
+// default places: no output may be another output of the run or one of its
+// menu files either. Checked before anything is written.
+QString CheckDistinctFiles(const QList<GenerateRequest> &run);
+
 // The one-line warning tessarin-cli gives when the request writes classic
 // files naming the menu (markup script, behaviour script, page) and the name
 // keeps that menu from opening (generate/classicname.h); else an empty text.
 QString ClassicNameWarning(const GenerateRequest &request, const QString &name);
 
-// Reads the menu file and writes the requested files in the order markup,
-// style sheet, behaviour script, preview page. Stops at the first failure,
-// leaving files written before it in place. Returns the process exit code:
-// 0 on success, 1 after writing a one-line message naming the file to errors.
-// A success may write the classic-name warning to errors.
-int RunGenerate(const GenerateRequest &request, QTextStream &errors);
+// Reads each menu file and writes its requested files in the order markup,
+// style sheet, behaviour script, preview page, straight from the file's
+// lines (the menu is never held as a document). A menu stops at its first
+// failure, leaving files written before it in place, and the run goes on
+// with the next menu. Returns the process exit code: 0 when every menu
+// succeeded, 1 when any failed, each failure one line on errors naming its
+// file. A success may write the classic-name warning to errors.
+int RunGenerate(const QList<GenerateRequest> &run, QTextStream &errors);

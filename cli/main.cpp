@@ -44,6 +44,13 @@ int main(int argc, char *argv[])
         u"paths relative to it, as a starting point for a web page. The three files\n"
         u"are then always written: those not named go beside MENU.hmu.\n"
         u"\n"
+        u"tessarin-cli generate MENU.hmu MENU2.hmu ... writes the files of every menu\n"
+        u"beside it, in one run (a site's build regenerates all its menus at once);\n"
+        u"--markup, --style, --behaviour and --page then cannot be given. A menu that\n"
+        u"fails is reported and the run goes on with the others. Outputs that would\n"
+        u"be one file, or a menu file of the run, stop the run before anything is\n"
+        u"written. Exits with 0 when every menu was written, 1 when any failed.\n"
+        u"\n"
         u"tessarin-cli check MENU.hmu [--root DIR] lists the elements whose link names\n"
         u"a local file that does not exist, one a line: \"N: caption -> link\", N\n"
         u"counting the elements from 1; a link to a file in a folder you may not open\n"
@@ -62,7 +69,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption version({u"v"_s, u"version"_s}, u"Displays version information."_s);
     parser.addOptions({help, version});
     parser.addPositionalArgument(u"command"_s, u"The command: generate or check."_s);
-    parser.addPositionalArgument(u"MENU.hmu"_s, u"The menu file to read."_s);
+    parser.addPositionalArgument(u"MENU.hmu"_s, u"The menu file to read (generate: one or more)."_s,
+                                 u"MENU.hmu [MENU.hmu ...]"_s);
     const QCommandLineOption markup(u"markup"_s, u"Write the markup script to FILE."_s, u"FILE"_s);
     const QCommandLineOption style(u"style"_s, u"Write the style sheet to FILE."_s, u"FILE"_s);
     const QCommandLineOption behaviour(u"behaviour"_s, u"Write the behaviour script to FILE."_s,
@@ -122,17 +130,38 @@ int main(int argc, char *argv[])
         return UsageError(parser, errors, u"unknown command \""_s + arguments.first() + u'"');
     if (parser.isSet(root))
         return UsageError(parser, errors, u"--root is an option of check"_s);
-    if (arguments.size() != 2)
-        return UsageError(parser, errors, u"generate takes exactly one menu file"_s);
+    if (arguments.size() < 2)
+        return UsageError(parser, errors, u"generate needs a menu file"_s);
+    const QStringList menus = arguments.mid(1);
 
-    GenerateRequest request;
-    request.menuPath = arguments.at(1);
+    OutputProfile chosenProfile = OutputProfile::Classic;
     if (const std::optional<OutputProfile> chosen = OutputProfileFromName(parser.value(profile)))
-        request.profile = *chosen;
+        chosenProfile = *chosen;
     else
         return UsageError(parser, errors,
                           u"unknown profile \""_s + parser.value(profile)
                               + u"\": choose classic or modern"_s);
+    if (menus.size() > 1) {
+        // Several menus: each one's files beside it, by the default names.
+        for (const QCommandLineOption *option : {&markup, &style, &behaviour, &page}) {
+            if (parser.isSet(*option))
+                return UsageError(parser, errors,
+                                  u"--"_s + option->names().constFirst()
+                                      + u" names one menu's file: with several menu files, "_s
+                                        u"each one's files are written beside it"_s);
+        }
+    }
+    QList<GenerateRequest> run;
+    run.reserve(menus.size());
+    for (const QString &menu : menus) {
+        GenerateRequest request;
+        request.menuPath = menu;
+        request.profile = chosenProfile;
+        run.append(request);
+    }
+
+    // The output options, with one menu file.
+    GenerateRequest &request = run.first();
     const std::pair<const QCommandLineOption *, WebFile> outputOptions[] = {
         {&markup, WebFile::Markup}, {&style, WebFile::Style}, {&behaviour, WebFile::Behaviour}};
     bool anyOutput = false;
@@ -145,8 +174,10 @@ int main(int argc, char *argv[])
                               u"--"_s + option->names().constFirst() + u" needs a file name"_s);
         SetTarget(request, file, parser.value(*option));
     }
-    if (!anyOutput)
-        SetDefaultTargets(request);
+    if (!anyOutput) {
+        for (GenerateRequest &each : run)
+            SetDefaultTargets(each);
+    }
     if (parser.isSet(page)) {
         if (parser.value(page).isEmpty())
             return UsageError(parser, errors, u"--page needs a file name"_s);
@@ -154,8 +185,8 @@ int main(int argc, char *argv[])
         if (!problem.isEmpty())
             return UsageError(parser, errors, problem);
     }
-    const QString clash = CheckDistinctFiles(request);
+    const QString clash = CheckDistinctFiles(run);
     if (!clash.isEmpty())
         return UsageError(parser, errors, clash);
-    return RunGenerate(request, errors);
+    return RunGenerate(run, errors);
 }

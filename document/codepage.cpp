@@ -54,55 +54,76 @@ bool IsCp1251Encodable(char32_t codePoint)
     return codePoint < 0x80 || (codePoint < 0x10000 && Tables().fromUnicode[codePoint] != 0);
 }
 
-void AppendCp1251(QByteArray &out, QStringView text)
+char *WriteCp1251(char *out, const char16_t *begin, const char16_t *end)
 {
     const CodePageTables &tables = Tables();
-    // One byte per UTF-16 unit, unless a character reference needs more.
-    qsizetype written = out.size();
-    out.resize(written + text.size());
-    char *bytes = out.data();
-    const QChar *units = text.data();
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
+    for (const char16_t *unit = begin; unit != end; ++unit) {
         // Scripts are mostly ASCII: take it four units at a time.
-        while (i + 4 <= size) {
+        while (end - unit >= 4) {
             quint64 four;
-            std::memcpy(&four, units + i, sizeof four);
+            std::memcpy(&four, unit, sizeof four);
             if (four & Q_UINT64_C(0xFF80FF80FF80FF80))
                 break;
             for (int k = 0; k < 4; ++k)
-                bytes[written + k] = char(units[i + k].unicode());
-            written += 4;
-            i += 4;
+                out[k] = char(unit[k]);
+            out += 4;
+            unit += 4;
         }
-        if (i == size)
+        if (unit == end)
             break;
-        const char16_t unit = units[i].unicode();
-        if (unit < 0x80) {
-            bytes[written++] = char(unit);
+        if (*unit < 0x80) {
+            *out++ = char(*unit);
             continue;
         }
-        const unsigned char byte = tables.fromUnicode[unit];
-        if (byte != 0) {
-            bytes[written++] = char(byte);
+        if (const unsigned char byte = tables.fromUnicode[*unit]; byte != 0) {
+            *out++ = char(byte);
             continue;
         }
-        char32_t codePoint = unit;
-        qsizetype width = 1;
-        if (QChar::isHighSurrogate(unit) && i + 1 < size && units[i + 1].isLowSurrogate()) {
-            codePoint = QChar::surrogateToUcs4(unit, units[i + 1].unicode());
-            width = 2;
-        } else if (QChar::isSurrogate(unit)) {
+        char32_t codePoint = *unit;
+        if (QChar::isHighSurrogate(*unit) && end - unit > 1 && QChar::isLowSurrogate(unit[1])) {
+            codePoint = QChar::surrogateToUcs4(unit[0], unit[1]);
+            ++unit;
+        } else if (QChar::isSurrogate(*unit)) {
             codePoint = QChar::ReplacementCharacter; // half a character stands for nothing
         }
-        const QByteArray reference = "&#" + QByteArray::number(uint(codePoint)) + ';';
-        out.resize(out.size() + reference.size() - width);
-        bytes = out.data();
-        std::memcpy(bytes + written, reference.constData(), size_t(reference.size()));
-        written += reference.size();
-        i += width - 1;
+        // "&#" decimal ";": at most 7 digits, written from the back.
+        char digits[8];
+        char *first = digits + sizeof digits;
+        do {
+            *--first = char('0' + codePoint % 10);
+            codePoint /= 10;
+        } while (codePoint != 0);
+        *out++ = '&';
+        *out++ = '#';
+        const size_t count = size_t(digits + sizeof digits - first);
+        std::memcpy(out, first, count);
+        out += count;
+        *out++ = ';';
     }
-    out.resize(written);
+    return out;
+}
+
+void AppendCp1251(QByteArray &out, QStringView text)
+{
+    // In pieces, so that the room made ahead stays small; a piece never
+    // ends between the halves of a surrogate pair.
+    constexpr qsizetype Piece = 64 * 1024;
+    const char16_t *unit = text.utf16();
+    const char16_t *const end = unit + text.size();
+    while (unit != end) {
+        const char16_t *pieceEnd = end - unit > Piece ? unit + Piece : end;
+        if (pieceEnd != end && QChar::isHighSurrogate(pieceEnd[-1]))
+            ++pieceEnd;
+        const qsizetype at = out.size();
+        out.resize(at + (pieceEnd - unit) * Cp1251MaxBytesPerUnit);
+        out.truncate(WriteCp1251(out.data() + at, unit, pieceEnd) - out.constData());
+        unit = pieceEnd;
+    }
+}
+
+QChar Cp1251Character(unsigned char byte)
+{
+    return QChar(Tables().toUnicode[byte]);
 }
 
 QByteArray EncodeCp1251(QStringView text)

@@ -18,6 +18,20 @@ QByteArray EncodeCp1251(QStringView text);
 // EncodeCp1251(text) appended to out, without a byte array of its own.
 void AppendCp1251(QByteArray &out, QStringView text);
 
+// At most this many bytes stand for one UTF-16 unit in Windows-1251: a
+// character reference such as "&#65533;".
+inline constexpr qsizetype Cp1251MaxBytesPerUnit = 8;
+
+// EncodeCp1251 of the units [begin, end) written at out, which has room for
+// Cp1251MaxBytesPerUnit bytes per unit; returns the end of what was written.
+// (A high surrogate that ends the range stands alone, as at a text's end:
+// do not cut a text between the two halves of a pair.)
+char *WriteCp1251(char *out, const char16_t *begin, const char16_t *end);
+
+// The character each byte stands for (U+FFFD for a byte the platform's
+// converter does not map).
+QChar Cp1251Character(unsigned char byte);
+
 // Decodes Windows-1251 bytes. Character references are left as they are.
 QString DecodeCp1251(QByteArrayView bytes);
 

@@ -5,41 +5,15 @@ QString ComposeElementLine(const QString &caption, const QString &link)
     return caption + ElementSeparator + link + u'}';
 }
 
-namespace {
-
-// line.indexOf(ElementSeparator), found by its brace: the first "{" with
-// three blanks before it ends the first separator. A character search is
-// several times faster than a general substring search, which matters to
-// every line of a large menu, read or written.
-qsizetype FindSeparator(QStringView line)
-{
-    const qsizetype blanks = ElementSeparator.size() - 1;
-    for (qsizetype brace = line.indexOf(u'{', blanks); brace >= 0;
-         brace = line.indexOf(u'{', brace + 1)) {
-        if (line.sliced(brace - blanks, blanks) == ElementSeparator.first(blanks))
-            return brace - blanks;
-    }
-    return -1;
-}
-
-} // namespace
-
 ElementLineParts SplitElementLine(QStringView line)
 {
+    const ElementLineSpans spans = SplitElementUnits(line.utf16(), line.size());
     ElementLineParts parts;
-    const qsizetype separator = FindSeparator(line);
-    if (separator < 0)
-        return parts;
-    parts.caption = line.left(separator);
-    parts.found = ElementLineParse::NoClosingBrace;
-
-    const qsizetype brace = line.indexOf(u'}');
-    if (brace < 0)
-        return parts;
-    const qsizetype linkStart = separator + ElementSeparator.size();
-    if (brace > linkStart)
-        parts.link = line.mid(linkStart, brace - linkStart);
-    parts.found = ElementLineParse::Complete;
+    parts.found = spans.found;
+    if (spans.found != ElementLineParse::NoSeparator)
+        parts.caption = line.first(spans.captionSize);
+    if (spans.found == ElementLineParse::Complete)
+        parts.link = line.sliced(spans.linkStart, spans.linkSize);
     return parts;
 }
 

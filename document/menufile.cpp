@@ -1,5 +1,6 @@
 #include "menufile.h"
 
+#include "codepage.h"
 #include "elementline.h"
 #include "readfile.h"
 #include "textlist.h"
@@ -18,6 +19,61 @@ QStringList MenuFileLines(const MenuDocument &document)
     return lines;
 }
 
+namespace {
+
+// The loader's element for a line, as ComposeElementLine makes it: the
+// line itself (its text shared) when it already is that.
+template <typename Unit, typename Decode>
+void AppendLoadedElement(QStringList &elements, const ElementText<Unit> &element, Decode decode)
+{
+    if (element.composed) {
+        elements.append(decode(element.line, element.size));
+        return;
+    }
+    AppendElement(elements, decode(element.caption(), element.captionSize),
+                  decode(element.link(), element.linkSize));
+}
+
+QString DecodeUnits(const char *bytes, qsizetype size)
+{
+    return DecodeCp1251(QByteArrayView(bytes, size));
+}
+
+QString DecodeUnits(const char16_t *units, qsizetype size)
+{
+    return QStringView(units, size).toString();
+}
+
+// Collects the elements a reader hands over.
+class ElementCollector : public MenuElementSink
+{
+public:
+    explicit ElementCollector(QStringList *elements)
+        : m_elements(elements)
+    {
+    }
+
+    bool element(const Cp1251Element &element) override
+    {
+        AppendLoadedElement(*m_elements, element, [](const char *bytes, qsizetype size) {
+            return DecodeUnits(bytes, size);
+        });
+        return true;
+    }
+    bool element(const Utf16Element &element) override
+    {
+        AppendLoadedElement(*m_elements, element, [](const char16_t *units, qsizetype size) {
+            return DecodeUnits(units, size);
+        });
+        return true;
+    }
+
+private:
+    QStringList *m_elements;
+};
+
+} // namespace
+
 MenuDocument MenuDocumentFromLines(const QStringList &lines)
 {
     MenuDocument document;
@@ -30,28 +86,47 @@ MenuDocument MenuDocumentFromLines(const QStringList &lines)
         const QString &line = lines.at(i);
         if (line.isEmpty())
             continue;
-        const ElementLineParts parts = SplitElementLine(line);
-        // Most lines are already what composing their parts makes of them:
-        // keep those as they are, sharing their text instead of copying it.
-        if (parts.found == ElementLineParse::Complete && line.endsWith(u'}')
-            && parts.caption.size() + ElementSeparator.size() + parts.link.size() + 1
-                == line.size()) {
-            document.elements.append(line);
-            continue;
-        }
-        switch (parts.found) {
-        case ElementLineParse::NoSeparator:
-            AppendElement(document.elements, line, QString());
-            break;
-        case ElementLineParse::NoClosingBrace:
-            AppendElement(document.elements, parts.caption.toString(),
-                          line.mid(parts.caption.size() + ElementSeparator.size()));
-            break;
-        case ElementLineParse::Complete:
-            AppendElement(document.elements, parts.caption.toString(), parts.link.toString());
-            break;
-        }
+        const char16_t *units = QStringView(line).utf16();
+        const LoadedElementSpans spans = LoadedElementUnits(units, line.size());
+        const Utf16Element element{units,
+                                   line.size(),
+                                   spans.parts.captionSize,
+                                   spans.parts.linkStart,
+                                   spans.parts.linkSize,
+                                   spans.composed,
+                                   units + line.size()};
+        if (element.composed)
+            document.elements.append(line); // shares its text
+        else
+            AppendLoadedElement(document.elements, element,
+                                [](const char16_t *text, qsizetype size) {
+                                    return DecodeUnits(text, size);
+                                });
     }
+    return document;
+}
+
+bool DocumentMenu::readElements(MenuElementSink &sink) const
+{
+    for (const QString &line : m_document.elements) {
+        const char16_t *units = QStringView(line).utf16();
+        const ElementLineSpans spans = SplitElementUnits(units, line.size());
+        const Utf16Element element{units,          line.size(), spans.captionSize,  spans.linkStart,
+                                   spans.linkSize, false,       units + line.size()};
+        if (!sink.element(element))
+            return false;
+    }
+    return true;
+}
+
+MenuDocument MenuDocumentFrom(const MenuSource &menu)
+{
+    MenuDocument document;
+    document.NAME_ID = menu.name();
+    document.LEFT = menu.left();
+    document.TOP = menu.top();
+    ElementCollector collector(&document.elements);
+    menu.readElements(collector);
     return document;
 }
 
@@ -69,51 +144,27 @@ bool SaveMenuFile(const QString &path, const MenuDocument &document, FileError *
     }
 }
 
-namespace {
-
-bool HasMenuKey(QStringView line)
-{
-    for (QStringView key : {u"NAME_ID", u"LEFT", u"TOP"}) {
-        if (TextListEntryHasKey(line, key))
-            return true;
-    }
-    return false;
-}
-
-FileError NotAMenu(const QString &why)
-{
-    return FileError{FileErrorKind::NotAMenu, u"Not a menu file: "_s + why};
-}
-
-// Why the lines of a file are no menu, or no error.
-FileError RefusalOf(const QStringList &lines, bool binary)
-{
-    if (binary)
-        return NotAMenu(u"the file holds binary data, not text"_s);
-    if (lines.isEmpty())
-        return NotAMenu(u"the file is empty"_s);
-    for (qsizetype i = 0; i < qMin<qsizetype>(3, lines.size()); ++i) {
-        if (HasMenuKey(lines.at(i)))
-            return {};
-    }
-    return NotAMenu(u"none of NAME_ID=, LEFT= and TOP= in its first three lines"_s);
-}
-
-} // namespace
-
 bool LoadMenuFile(const QString &path, MenuDocument *document, FileError *error)
 {
     try {
         QByteArray bytes;
         if (!ReadFileBytes(path, &bytes, error, MenuFileSizeLimit))
             return false;
-        bool binary = false;
-        const QStringList lines = TextListFromFileBytes(bytes, &binary);
-        if (const FileError refusal = RefusalOf(lines, binary); refusal.isError())
-            return FailWith(error, refusal);
-        bytes.clear();
-        *document = MenuDocumentFromLines(lines);
+        MenuFileText menu;
+        if (!menu.read(bytes, error))
+            return false;
+        *document = MenuDocumentFrom(menu);
         return true;
+    } catch (const std::bad_alloc &) {
+        return FailWith(error, MakeFileError(FileErrorKind::OutOfMemory));
+    }
+}
+
+bool MappedMenuFile::open(const QString &path, FileError *error)
+{
+    try {
+        return MapFileBytes(path, &m_bytes, error, MenuFileSizeLimit)
+            && m_text.read(m_bytes.bytes(), error);
     } catch (const std::bad_alloc &) {
         return FailWith(error, MakeFileError(FileErrorKind::OutOfMemory));
     }
@@ -121,18 +172,5 @@ bool LoadMenuFile(const QString &path, MenuDocument *document, FileError *error)
 
 bool ReadsAsMenuFile(const QByteArray &bytes)
 {
-    if (bytes.size() > MenuFileSizeLimit)
-        return false;
-    // Without a key in its first three lines a file is no menu, whatever
-    // follows, so a long file is told by its start first (of which more than
-    // three lines are whole lines of the file).
-    constexpr qsizetype Start = 64 * 1024;
-    bool binary = false;
-    if (bytes.size() > Start) {
-        const QStringList first = TextListFromFileBytes(bytes.first(Start), &binary);
-        if (first.size() > 3 && RefusalOf(first.mid(0, 3), false).isError())
-            return false;
-    }
-    const QStringList lines = TextListFromFileBytes(bytes, &binary);
-    return !RefusalOf(lines, binary).isError();
+    return bytes.size() <= MenuFileSizeLimit && IsMenuText(bytes);
 }

@@ -2,6 +2,8 @@
 
 #include "fileerror.h"
 #include "menudocument.h"
+#include "menureader.h"
+#include "readfile.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,7 +12,7 @@ class QIODevice;
 
 // The menu file ("hmu"): Windows-1251 text, CR LF after every line (read
 // also as UTF-8 or UTF-16 after a byte-order mark, see
-// TextListFromFileBytes; always written as Windows-1251).
+// document/menureader.h; always written as Windows-1251).
 //   NAME_ID=<name>
 //   LEFT=<left>
 //   TOP=<top>
@@ -27,6 +29,30 @@ QStringList MenuFileLines(const MenuDocument &document);
 // separator but no closing brace keeps the rest of the line as its link.
 MenuDocument MenuDocumentFromLines(const QStringList &lines);
 
+// A document as the generators read it: its element lines split as
+// ParseElementLine splits each into an empty caption and link. The
+// document must outlive it.
+class DocumentMenu : public MenuSource
+{
+public:
+    explicit DocumentMenu(const MenuDocument &document)
+        : m_document(document)
+    {
+    }
+
+    const QString &name() const override { return m_document.NAME_ID; }
+    const QString &left() const override { return m_document.LEFT; }
+    const QString &top() const override { return m_document.TOP; }
+    bool readElements(MenuElementSink &sink) const override;
+
+private:
+    const MenuDocument &m_document;
+};
+
+// The document a menu source holds: its header values and every element,
+// each as ComposeElementLine of its caption and link.
+MenuDocument MenuDocumentFrom(const MenuSource &menu);
+
 bool WriteMenuFile(QIODevice *device, const MenuDocument &document, QString *errorString = nullptr);
 
 // Creates or replaces the file. A failed write leaves an existing file as it
@@ -42,11 +68,36 @@ inline constexpr qint64 MenuFileSizeLimit = qint64(64) * 1024 * 1024;
 // that is no menu:
 //   MenuTooLarge  over MenuFileSizeLimit (nothing is read);
 //   NotAMenu      empty (a byte-order mark alone included), binary data (see
-//                 TextListFromFileBytes), or a text none of whose first three
-//                 lines holds NAME_ID=, LEFT= or TOP= (a file with some of
-//                 them is read);
+//                 document/menureader.h), or a text none of whose first three
+//                 lines is a header line (IsMenuHeaderLine: NAME_ID=, LEFT=
+//                 or TOP=, blanks allowed around the key; a file with some
+//                 of them is read);
 //   OutOfMemory   the file, or the document made of it, does not fit.
 bool LoadMenuFile(const QString &path, MenuDocument *document, FileError *error = nullptr);
+
+// A menu file held open for generating its web files straight from it: its
+// bytes mapped into memory (MapFileBytes) and its header read, its elements
+// read from the file each time they are asked for. Memory stays at the
+// file's size whatever the menu's; the document is never made.
+class MappedMenuFile : public MenuSource
+{
+public:
+    MappedMenuFile() = default;
+    MappedMenuFile(const MappedMenuFile &) = delete;
+    MappedMenuFile &operator=(const MappedMenuFile &) = delete;
+
+    // Fails as LoadMenuFile does, leaving the object empty.
+    bool open(const QString &path, FileError *error = nullptr);
+
+    const QString &name() const override { return m_text.name(); }
+    const QString &left() const override { return m_text.left(); }
+    const QString &top() const override { return m_text.top(); }
+    bool readElements(MenuElementSink &sink) const override { return m_text.readElements(sink); }
+
+private:
+    FileBytes m_bytes;
+    MenuFileText m_text;
+};
 
 // Whether LoadMenuFile would take a file holding bytes as a menu (the same
 // test, without making the document).

@@ -20,16 +20,13 @@ class QIODevice;
 // dropped (the text goes on after it).
 QStringList SplitTextList(QStringView text);
 
-// The entries of a file's bytes. A file that starts with a byte-order mark
-// is text in the mark's encoding (UTF-8, UTF-16LE or UTF-16BE; the mark is
-// not part of the text, bytes the encoding cannot read become U+FFFD); any
-// other file is Windows-1251. The text is cut by SplitTextList's rules.
+// The entries of a file's bytes, read by the rules of document/menureader.h:
+// after a byte-order mark in the mark's encoding (UTF-8, UTF-16LE or
+// UTF-16BE; bytes the encoding cannot read become U+FFFD, a UTF-16 text's
+// odd last byte is dropped), else Windows-1251; cut by SplitTextList's rules.
 //
 // With binary given, it tells whether the text looks like binary data
-// rather than text: control characters other than tab, line feed and
-// carriage return (NUL among them) and DEL make up at least one in ten of
-// its characters. Compressed data and images hold about one in nine,
-// programs far more; no written text comes near.
+// rather than text (LooksBinary).
 QStringList TextListFromFileBytes(QByteArrayView bytes, bool *binary = nullptr);
 
 // The bytes of a text list as a file holds them: every entry in Windows-1251

@@ -69,6 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static const qsizetype behaviourLines = LineCount(MenuBehaviourScript(u"Menu1"_s));
     FUZZ_CHECK(LineCount(MenuBehaviourScript(document.NAME_ID)) == behaviourLines,
                "the behaviour script has the same lines for every name");
+    FUZZ_CHECK(MenuBehaviourScriptBytes(document.NAME_ID)
+                   == TextListBytes(MenuBehaviourScript(document.NAME_ID)),
+               "the behaviour script made as bytes is the text list's bytes");
     static const QByteArray styleSheet = TextListBytes(MenuStyleSheet());
     FUZZ_CHECK(TextListBytes(MenuStyleSheet()) == styleSheet, "the style sheet never varies");
 

@@ -1,13 +1,17 @@
 // The menu file loader on arbitrary bytes, through the real file reader: a
 // document loaded from any bytes, saved and loaded again, is unchanged (but
-// for characters the code page lacks, which come back as references).
+// for characters the code page lacks, which come back as references), and
+// the markup scripts made straight from the bytes are the document's.
 
 #include "fuzzcheck.h"
 
 #include "document/codepage.h"
 #include "document/elementline.h"
 #include "document/menufile.h"
+#include "document/menureader.h"
 #include "document/textlist.h"
+#include "generate/markupscript.h"
+#include "generate/modern/modernprofile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -26,21 +30,44 @@ MenuDocument LoadFromBytes(const QByteArray &bytes)
 }
 
 // Whether the loader must refuse the bytes, restated: no text, binary data
-// (one control character in ten), or no key before the 4th line.
+// (one control character in ten), or no key (blanks around it allowed)
+// before the 4th line.
 bool IsNoMenu(const QByteArray &bytes)
 {
     bool binary = false;
     const QStringList lines = TextListFromFileBytes(bytes, &binary);
     if (binary || lines.isEmpty())
         return true;
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\f' || c == u'\v'; };
     for (const QString &line : lines.first(qMin<qsizetype>(3, lines.size()))) {
-        const QString key = line.section(u'=', 0, 0);
+        QString key = line.section(u'=', 0, 0);
+        while (!key.isEmpty() && blank(key.front()))
+            key.remove(0, 1);
+        while (!key.isEmpty() && blank(key.back()))
+            key.chop(1);
         for (const QString &menuKey : {u"NAME_ID"_s, u"LEFT"_s, u"TOP"_s}) {
             if (line.contains(u'=') && key.compare(menuKey, Qt::CaseInsensitive) == 0)
                 return false;
         }
     }
     return true;
+}
+
+// A markup script made straight from the file's bytes, as tessarin-cli makes
+// it, in chunks of the given size.
+QByteArray FromFile(const QByteArray &bytes, bool modern, qsizetype chunkSize)
+{
+    MenuFileText menu;
+    FUZZ_CHECK(menu.read(bytes), "a file the loader reads is read from its bytes too");
+    QByteArray written;
+    const ByteChunkWriter collect = [&written](QByteArrayView chunk) {
+        written.append(chunk);
+        return true;
+    };
+    FUZZ_CHECK(modern ? WriteModernMarkupScript(menu, collect, chunkSize)
+                      : WriteMenuMarkupScript(menu, collect, chunkSize),
+               "writing to memory succeeds");
+    return written;
 }
 
 QByteArray SavedBytes(const MenuDocument &document)
@@ -104,6 +131,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                    "every loaded element is a complete element line");
         FUZZ_CHECK(ComposeElementLine(caption, link) == line, "loaded elements are composed lines");
     }
+
+    // Generated straight from the file, the scripts are what the document
+    // makes (the chunk size from the input, so chunks of every size come).
+    const qsizetype chunkSize = 1 + qsizetype(size % 97);
+    FUZZ_CHECK(FromFile(bytes, false, chunkSize) == MenuMarkupScriptBytes(loaded),
+               "the classic markup script from the file is the document's");
+    FUZZ_CHECK(FromFile(bytes, true, chunkSize) == ModernMarkupScriptBytes(loaded),
+               "the modern markup script from the file is the document's");
 
     const QByteArray saved = SavedBytes(loaded);
     FUZZ_CHECK(saved == TextListBytes(MenuFileLines(loaded)), "device and byte writers agree");

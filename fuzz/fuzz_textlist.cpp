@@ -104,7 +104,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 QStringDecoder decoder(encoding,
                                        QStringConverter::Flag::ConvertInitialBom
                                            | QStringConverter::Flag::Stateless);
-                fileText = decoder.decode(bytes.sliced(mark.size()));
+                QByteArrayView body = bytes.sliced(mark.size());
+                // UTF-16's odd last byte is half a character: dropped.
+                if (encoding != QStringConverter::Utf8)
+                    body = body.first(body.size() & ~qsizetype(1));
+                fileText = decoder.decode(body);
                 break;
             }
         }

@@ -1,12 +1,16 @@
 #include "behaviourscript.h"
 
 #include "banner.h"
+#include "document/codepage.h"
 #include "document/textlist.h"
 #include "scripttext.h"
 
 using namespace Qt::StringLiterals;
 
-QStringList MenuBehaviourScript(const QString &menuName)
+namespace {
+
+// The script as one text, CR LF between its lines.
+QString ScriptText(const QString &menuName)
 {
     const QString name = ScriptIdentifier(menuName);
     // Several lines end in a blank on purpose; the file keeps them.
@@ -65,5 +69,21 @@ QStringList MenuBehaviourScript(const QString &menuName)
           u"  KeepMenu();\r\n"
           u"}  // Show"_s
         + name + u"()"_s;
-    return SplitTextList(text);
+    return text;
+}
+
+} // namespace
+
+QStringList MenuBehaviourScript(const QString &name)
+{
+    return SplitTextList(ScriptText(name));
+}
+
+QByteArray MenuBehaviourScriptBytes(const QString &name)
+{
+    // The name goes in as an identifier, which writes any line break or
+    // other control character as an escape.
+    QByteArray bytes = EncodeCp1251(ScriptText(name));
+    bytes += "\r\n";
+    return bytes;
 }

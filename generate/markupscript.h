@@ -1,13 +1,12 @@
 #pragma once
 
+#include "chunkedoutput.h"
 #include "document/menudocument.h"
+#include "document/menureader.h"
 
 #include <QByteArray>
-#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
-
-#include <functional>
 
 // The menu markup script: JavaScript that holds the menu's DIV and TABLE in
 // the string variable "s" + name and writes it into the page with
@@ -26,10 +25,13 @@ QStringList MenuMarkupScript(const MenuDocument &document);
 // made straight as bytes without the text list.
 QByteArray MenuMarkupScriptBytes(const MenuDocument &document);
 
-// The same bytes handed to write in order, in chunks of about chunkSize
-// bytes, so that a large menu's script is never held whole. Stops and
-// returns false as soon as write does.
-using ByteChunkWriter = std::function<bool(QByteArrayView chunk)>;
-inline constexpr qsizetype MarkupScriptChunkSize = 1 << 20;
+// The same bytes handed to write in chunks of about chunkSize bytes, so
+// that a large menu's script is never held whole; from a document, or
+// straight from a menu file's lines as they are read (MappedMenuFile), in
+// which case no list of the elements is held either. Stops and returns
+// false as soon as write does.
+inline constexpr qsizetype MarkupScriptChunkSize = ChunkedOutput::DefaultChunkSize;
+bool WriteMenuMarkupScript(const MenuSource &menu, const ByteChunkWriter &write,
+                           qsizetype chunkSize = MarkupScriptChunkSize);
 bool WriteMenuMarkupScript(const MenuDocument &document, const ByteChunkWriter &write,
                            qsizetype chunkSize = MarkupScriptChunkSize);

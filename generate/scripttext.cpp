@@ -1,5 +1,6 @@
 #include "scripttext.h"
 
+#include "byteescapes.h"
 #include "document/codepage.h"
 
 #include <cstring>
@@ -60,24 +61,6 @@ QString EscapedText(QStringView value, bool attribute)
     return result;
 }
 
-void AppendEscaped(QByteArray &out, QStringView value, bool attribute)
-{
-    // Room for the value as most values are, and then some, growing the
-    // buffer by doubling: the escapes go into reserved room.
-    const qsizetype needed = out.size() + value.size() + value.size() / 8 + 16;
-    if (out.capacity() < needed)
-        out.reserve(qMax(needed, 2 * out.capacity()));
-    Escaped(
-        value, attribute, [&out](QStringView run) { AppendCp1251(out, run); },
-        [&out](QLatin1StringView escape) {
-            if (out.capacity() - out.size() < escape.size())
-                out.reserve(2 * out.capacity());
-            const qsizetype at = out.size();
-            out.resize(at + escape.size());
-            std::memcpy(out.data() + at, escape.data(), size_t(escape.size()));
-        });
-}
-
 } // namespace
 
 QString ScriptString(QStringView value)
@@ -90,14 +73,25 @@ QString AttributeInScriptString(QStringView value)
     return EscapedText(value, true);
 }
 
-void AppendScriptString(QByteArray &out, QStringView value)
+char *WriteScriptText(char *out, QStringView value, bool attribute)
 {
-    AppendEscaped(out, value, false);
+    Escaped(
+        value, attribute,
+        [&out](QStringView run) { out = WriteCp1251(out, run.utf16(), run.utf16() + run.size()); },
+        [&out](QLatin1StringView escape) {
+            std::memcpy(out, escape.data(), size_t(escape.size()));
+            out += escape.size();
+        });
+    return out;
 }
 
-void AppendAttributeInScriptString(QByteArray &out, QStringView value)
+char *WriteScriptText(char *out, const Cp1251Value &cp1251, bool attribute)
 {
-    AppendEscaped(out, value, true);
+    static const ByteEscapes script(
+        [](char *at, QChar c) { return WriteScriptText(at, QStringView(&c, 1), false); });
+    static const ByteEscapes inAttribute(
+        [](char *at, QChar c) { return WriteScriptText(at, QStringView(&c, 1), true); });
+    return (attribute ? inAttribute : script).write(out, cp1251);
 }
 
 namespace {

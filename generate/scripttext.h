@@ -1,6 +1,9 @@
 #pragma once
 
+#include "byteescapes.h"
+
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -17,10 +20,20 @@ QString ScriptString(QStringView value);
 // becomes &quot;.
 QString AttributeInScriptString(QStringView value);
 
-// ScriptString and AttributeInScriptString, appended to out as the file's
-// Windows-1251 bytes (see AppendCp1251) without a string of their own.
-void AppendScriptString(QByteArray &out, QStringView value);
-void AppendAttributeInScriptString(QByteArray &out, QStringView value);
+// ScriptString (attribute false) or AttributeInScriptString (attribute
+// true) of value, written at out as the file's Windows-1251 bytes (see
+// WriteCp1251) without a string of its own. out has room for
+// ScriptTextMaxBytesPerUnit bytes per unit of value and ScriptTextSlack
+// more; returns the end of what was written.
+inline constexpr qsizetype ScriptTextMaxBytesPerUnit = 8; // "&#65533;"; "&quot;" is 6
+inline constexpr qsizetype ScriptTextSlack = 16;
+char *WriteScriptText(char *out, QStringView value, bool attribute);
+
+// The same for a value given as Windows-1251 bytes (no NUL among them), as
+// the characters the bytes stand for (see generate/byteescapes.h). Every
+// character the code page holds is written as its own byte, so this goes
+// from byte to byte.
+char *WriteScriptText(char *out, const Cp1251Value &cp1251, bool attribute);
 
 // Where the menu's name is part of script code (a variable or function name,
 // the element's global name): as typed, except that a character the file's

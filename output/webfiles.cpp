@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
 #include <new>
 
@@ -39,33 +40,42 @@ struct ProfileFiles
         page;
 };
 
-ProfileFiles FilesOf(OutputProfile profile, const MenuDocument &document)
+// The files of a profile for a menu; page() asks for the menu as a document
+// (only the page needs it, and only its name and number of elements).
+ProfileFiles FilesOf(OutputProfile profile, const MenuSource &menu,
+                     const std::function<MenuDocument()> &document)
 {
+    // The files that are the same for every menu are made once a run.
     switch (profile) {
     case OutputProfile::Classic:
         break;
     case OutputProfile::Modern:
         return {
-            [&document](const ByteChunkWriter &write) {
-                return write(ModernMarkupScriptBytes(document));
+            [&menu](const ByteChunkWriter &write) { return WriteModernMarkupScript(menu, write); },
+            [](const ByteChunkWriter &write) {
+                static const QByteArray bytes = ModernStyleSheetBytes();
+                return write(bytes);
             },
-            [](const ByteChunkWriter &write) { return write(ModernStyleSheetBytes()); },
-            [](const ByteChunkWriter &write) { return write(ModernBehaviourScriptBytes()); },
-            [&document](const QString &markup, const QString &style, const QString &behaviour) {
-                return Whole(ModernPreviewPageBytes(document, markup, style, behaviour));
+            [](const ByteChunkWriter &write) {
+                static const QByteArray bytes = ModernBehaviourScriptBytes();
+                return write(bytes);
+            },
+            [document](const QString &markup, const QString &style, const QString &behaviour) {
+                return Whole(ModernPreviewPageBytes(document(), markup, style, behaviour));
             },
         };
     }
     return {
-        [&document](const ByteChunkWriter &write) {
-            return WriteMenuMarkupScript(document, write);
+        [&menu](const ByteChunkWriter &write) { return WriteMenuMarkupScript(menu, write); },
+        [](const ByteChunkWriter &write) {
+            static const QByteArray bytes = TextListBytes(MenuStyleSheet());
+            return write(bytes);
         },
-        [](const ByteChunkWriter &write) { return write(TextListBytes(MenuStyleSheet())); },
-        [&document](const ByteChunkWriter &write) {
-            return write(TextListBytes(MenuBehaviourScript(document.NAME_ID)));
+        [&menu](const ByteChunkWriter &write) {
+            return write(MenuBehaviourScriptBytes(menu.name()));
         },
-        [&document](const QString &markup, const QString &style, const QString &behaviour) {
-            return Whole(TextListBytes(MenuPreviewPage(document, markup, style, behaviour)));
+        [document](const QString &markup, const QString &style, const QString &behaviour) {
+            return Whole(TextListBytes(MenuPreviewPage(document(), markup, style, behaviour)));
         },
     };
 }
@@ -195,6 +205,57 @@ QString PageLink(const WebFileTarget &page, const WebFileTarget &file)
     return PreviewPageLink(QFileInfo(page.path).absolutePath(), file.path);
 }
 
+WebFilesResult WriteFiles(const ProfileFiles &files, const WebFileChooser &choose,
+                          const QString &menuPath)
+{
+    const PlannedFile menu = PlannedMenu(menuPath);
+    WebFileTargets chosen;
+    WebFilesResult result;
+    for (WebFile file : {WebFile::Markup, WebFile::Style, WebFile::Behaviour, WebFile::Page}) {
+        const WebFileTarget target = choose(file);
+        chosen[file] = target;
+        FileMaker make;
+        switch (file) {
+        case WebFile::Markup:
+            make = files.markup;
+            break;
+        case WebFile::Style:
+            make = files.style;
+            break;
+        case WebFile::Behaviour:
+            make = files.behaviour;
+            break;
+        case WebFile::Page:
+            if (target.kind == WebFileTarget::Skipped)
+                break;
+            if (target.kind != WebFileTarget::File || chosen.markup.kind != WebFileTarget::File
+                || chosen.style.kind != WebFileTarget::File
+                || chosen.behaviour.kind != WebFileTarget::File) {
+                result.error = {FileErrorKind::Other,
+                                u"The page refers to the three files, which must be written to "
+                                u"files"_s};
+            } else {
+                make = files.page(PageLink(target, chosen.markup), PageLink(target, chosen.style),
+                                  PageLink(target, chosen.behaviour));
+            }
+            break;
+        }
+        if (!result.error.isError() && make) {
+            try {
+                result.error = WriteTarget(target, make, menu);
+            } catch (const std::bad_alloc &) {
+                result.error = MakeFileError(FileErrorKind::OutOfMemory);
+            }
+        }
+        if (result.error.isError()) {
+            result.failedFile = file;
+            result.failedPath = target.path;
+            return result;
+        }
+    }
+    return result;
+}
+
 } // namespace
 
 QString OutputProfileName(OutputProfile profile)
@@ -288,50 +349,119 @@ WebFilesResult WriteWebFiles(const MenuDocument &document, OutputProfile profile
 WebFilesResult WriteWebFiles(const MenuDocument &document, OutputProfile profile,
                              const WebFileChooser &choose, const QString &menuPath)
 {
-    const ProfileFiles files = FilesOf(profile, document);
-    const PlannedFile menu = PlannedMenu(menuPath);
-    WebFileTargets chosen;
-    WebFilesResult result;
-    for (WebFile file : {WebFile::Markup, WebFile::Style, WebFile::Behaviour, WebFile::Page}) {
-        const WebFileTarget target = choose(file);
-        chosen[file] = target;
-        FileMaker make;
-        switch (file) {
-        case WebFile::Markup:
-            make = files.markup;
-            break;
-        case WebFile::Style:
-            make = files.style;
-            break;
-        case WebFile::Behaviour:
-            make = files.behaviour;
-            break;
-        case WebFile::Page:
-            if (target.kind == WebFileTarget::Skipped)
-                break;
-            if (target.kind != WebFileTarget::File || chosen.markup.kind != WebFileTarget::File
-                || chosen.style.kind != WebFileTarget::File
-                || chosen.behaviour.kind != WebFileTarget::File) {
-                result.error = {FileErrorKind::Other,
-                                u"The page refers to the three files, which must be written to "
-                                u"files"_s};
-            } else {
-                make = files.page(PageLink(target, chosen.markup), PageLink(target, chosen.style),
-                                  PageLink(target, chosen.behaviour));
-            }
-            break;
-        }
-        if (!result.error.isError() && make) {
-            try {
-                result.error = WriteTarget(target, make, menu);
-            } catch (const std::bad_alloc &) {
-                result.error = MakeFileError(FileErrorKind::OutOfMemory);
+    const DocumentMenu menu(document);
+    return WriteFiles(FilesOf(profile, menu, [&document] { return document; }), choose, menuPath);
+}
+
+WebFilesResult WriteWebFiles(const MenuSource &menu, OutputProfile profile,
+                             const WebFileTargets &targets, const QString &menuPath)
+{
+    return WriteFiles(
+        FilesOf(profile, menu, [&menu] { return MenuDocumentFrom(menu); }),
+        [&targets](WebFile file) { return targets[file]; }, menuPath);
+}
+
+namespace {
+
+// The files of a run, found as SameFile compares them: by identity where
+// the writer or reader finds one, else by the clean path.
+class RunFiles
+{
+public:
+    void insert(const PlannedFile &file, qsizetype menu)
+    {
+        if (const QString key = IdentityKey(file.identity); !key.isEmpty())
+            m_byIdentity.insert(key, menu);
+        m_byText.insert(file.text, {menu, file.identity.kind != FileIdentity::Unknown});
+    }
+
+    // The menu of a file that SameFile finds the same as file, or -1.
+    qsizetype find(const PlannedFile &file) const
+    {
+        const bool known = file.identity.kind != FileIdentity::Unknown;
+        if (known) {
+            if (const auto it = m_byIdentity.constFind(IdentityKey(file.identity));
+                it != m_byIdentity.cend()) {
+                return *it;
             }
         }
-        if (result.error.isError()) {
-            result.failedFile = file;
-            result.failedPath = target.path;
+        const auto it = m_byText.constFind(file.text);
+        if (it != m_byText.cend() && !file.text.isEmpty() && !(known && it->known))
+            return it->menu;
+        return -1;
+    }
+
+private:
+    static QString IdentityKey(const FileIdentity &identity)
+    {
+        switch (identity.kind) {
+        case FileIdentity::Unknown:
+            break;
+        case FileIdentity::Existing:
+            return u"%1:%2"_s.arg(identity.device).arg(identity.inode);
+        case FileIdentity::New:
+            return u"%1:%2/"_s.arg(identity.device).arg(identity.inode) + identity.name;
+        }
+        return QString();
+    }
+
+    struct TextEntry
+    {
+        qsizetype menu;
+        bool known;
+    };
+    QHash<QString, qsizetype> m_byIdentity;
+    QHash<QString, TextEntry> m_byText;
+};
+
+} // namespace
+
+RunTargetClash FindRunTargetClash(const QList<MenuTargets> &run)
+{
+    RunTargetClash result;
+    // Each menu's own targets, by the rules of one.
+    for (const MenuTargets &menu : run) {
+        const TargetClash clash = FindTargetClash(menu.menuPath, menu.targets);
+        if (clash.kind != TargetClash::None) {
+            result.kind = RunTargetClash::WithinMenu;
+            result.clash = clash;
+            result.path = clash.path;
+            result.menuPath = menu.menuPath;
             return result;
+        }
+    }
+    // Across the menus, every file once: no output may be a menu file of the
+    // run or another menu's output.
+    RunFiles menus;
+    for (qsizetype i = 0; i < run.size(); ++i)
+        menus.insert(PlannedMenu(run.at(i).menuPath), i);
+    RunFiles outputs;
+    for (qsizetype i = 0; i < run.size(); ++i) {
+        const MenuTargets &menu = run.at(i);
+        for (WebFile file : {WebFile::Markup, WebFile::Style, WebFile::Behaviour, WebFile::Page}) {
+            const WebFileTarget &target = menu.targets[file];
+            if (target.kind != WebFileTarget::File)
+                continue;
+            PlannedFile planned;
+            planned.identity = WriteTargetOf(target.path);
+            planned.text = CleanPath(target.path);
+            RunTargetClash::Kind kind = RunTargetClash::None;
+            qsizetype other = menus.find(planned);
+            if (other >= 0 && other != i) {
+                kind = RunTargetClash::RunMenuFile;
+            } else {
+                other = outputs.find(planned);
+                if (other >= 0)
+                    kind = RunTargetClash::AcrossMenus;
+            }
+            if (kind != RunTargetClash::None) {
+                result.kind = kind;
+                result.path = target.path;
+                result.menuPath = menu.menuPath;
+                result.otherMenuPath = run.at(other).menuPath;
+                return result;
+            }
+            outputs.insert(planned, i);
         }
     }
     return result;

@@ -2,7 +2,9 @@
 
 #include "document/fileerror.h"
 #include "document/menudocument.h"
+#include "document/menureader.h"
 
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -91,6 +93,40 @@ struct TargetClash
 };
 TargetClash FindTargetClash(const QString &menuPath, const WebFileTargets &targets);
 
+// One menu of a run that writes many menus' web files, and where its files
+// go.
+struct MenuTargets
+{
+    QString menuPath;
+    WebFileTargets targets;
+};
+
+// A plan for a whole run that would write one file over another or over a
+// menu file.
+struct RunTargetClash
+{
+    enum Kind {
+        None,
+        WithinMenu,  // one menu's own targets clash: see clash
+        RunMenuFile, // an output is the menu file of another menu of the run
+        AcrossMenus, // outputs of two menus are one file
+    };
+
+    Kind kind = None;
+    TargetClash clash;     // for WithinMenu: what FindTargetClash found
+    QString path;          // the later of the two targets, as given
+    QString menuPath;      // the menu whose output path is
+    QString otherMenuPath; // the menu of the other target (or the menu file it is)
+};
+
+// The clash rules of FindTargetClash over a whole run: each menu's own
+// targets as FindTargetClash finds them, and across the menus no two
+// outputs may be one file and no output may be a menu file of the run (by
+// any spelling or link, compared as FindTargetClash compares: the files the
+// writer would write and a reader would open). Checked before anything is
+// written; the first clash in the run's order.
+RunTargetClash FindRunTargetClash(const QList<MenuTargets> &run);
+
 struct WebFilesResult
 {
     bool ok() const { return !error.isError(); }
@@ -110,6 +146,12 @@ struct WebFilesResult
 // document's own, when given), checked on the file the writer opened, fails
 // as MenuFileTarget without being touched.
 WebFilesResult WriteWebFiles(const MenuDocument &document, OutputProfile profile,
+                             const WebFileTargets &targets, const QString &menuPath = QString());
+
+// The same from a menu source: a menu file held open (MappedMenuFile) is
+// generated straight from its lines, never made into a document (but for a
+// page, which shows the number of elements).
+WebFilesResult WriteWebFiles(const MenuSource &menu, OutputProfile profile,
                              const WebFileTargets &targets, const QString &menuPath = QString());
 
 // The same, asking choose for each file's target just before that file is

@@ -1,16 +1,25 @@
 #include "modernprofile.h"
 
+#include "document/codepage.h"
 #include "document/elementline.h"
+#include "document/menufile.h"
 #include "generate/banner.h"
+#include "generate/byteescapes.h"
 
 #include "modern_behaviour.h"
 #include "modern_style.h"
+
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-void AppendHexEscape(QByteArray &out, char16_t unit)
+// The most bytes one UTF-16 unit becomes in a JSON string ("\u2028"), or
+// one byte of a Windows-1251 value.
+constexpr qsizetype JsonMaxBytesPerUnit = qMax<qsizetype>(6, ByteEscapes::MaxBytesPerByte);
+
+char *WriteHexEscape(char *out, char16_t unit)
 {
     static constexpr char digits[] = "0123456789abcdef";
     const char escape[] = {'\\',
@@ -19,8 +28,136 @@ void AppendHexEscape(QByteArray &out, char16_t unit)
                            digits[(unit >> 8) & 0xf],
                            digits[(unit >> 4) & 0xf],
                            digits[unit & 0xf]};
-    out.append(escape, sizeof escape);
+    std::memcpy(out, escape, sizeof escape);
+    return out + sizeof escape;
 }
+
+// The characters of AppendJsonString's string (without its quotes) written
+// at out, which has room for JsonMaxBytesPerUnit bytes per unit; returns the
+// end of what was written.
+char *WriteJsonText(char *out, QStringView value)
+{
+    const char16_t *unit = value.utf16();
+    const char16_t *const end = unit + value.size();
+    for (; unit != end; ++unit) {
+        const char16_t c = *unit;
+        if (c < 0x80) {
+            if (c >= 0x20 && c != u'"' && c != u'\\') {
+                *out++ = char(c);
+                continue;
+            }
+            switch (c) {
+            case u'"':
+                *out++ = '\\';
+                *out++ = '"';
+                break;
+            case u'\\':
+                *out++ = '\\';
+                *out++ = '\\';
+                break;
+            case u'\b':
+                *out++ = '\\';
+                *out++ = 'b';
+                break;
+            case u'\f':
+                *out++ = '\\';
+                *out++ = 'f';
+                break;
+            case u'\n':
+                *out++ = '\\';
+                *out++ = 'n';
+                break;
+            case u'\r':
+                *out++ = '\\';
+                *out++ = 'r';
+                break;
+            case u'\t':
+                *out++ = '\\';
+                *out++ = 't';
+                break;
+            default:
+                out = WriteHexEscape(out, c);
+            }
+        } else if (c < 0x800) {
+            *out++ = char(0xc0 | (c >> 6));
+            *out++ = char(0x80 | (c & 0x3f));
+        } else if (QChar::isHighSurrogate(c) && end - unit > 1 && QChar::isLowSurrogate(unit[1])) {
+            const char32_t point = QChar::surrogateToUcs4(c, *++unit);
+            *out++ = char(0xf0 | (point >> 18));
+            *out++ = char(0x80 | ((point >> 12) & 0x3f));
+            *out++ = char(0x80 | ((point >> 6) & 0x3f));
+            *out++ = char(0x80 | (point & 0x3f));
+        } else if (QChar::isSurrogate(c) || c == 0x2028 || c == 0x2029) {
+            // A lone surrogate has no UTF-8 form; the two separators end a
+            // line in older script engines.
+            out = WriteHexEscape(out, c);
+        } else {
+            *out++ = char(0xe0 | (c >> 12));
+            *out++ = char(0x80 | ((c >> 6) & 0x3f));
+            *out++ = char(0x80 | (c & 0x3f));
+        }
+    }
+    return out;
+}
+
+// WriteJsonText for a value given as Windows-1251 bytes (no NUL among them).
+char *WriteJsonText(char *out, const Cp1251Value &cp1251)
+{
+    static const ByteEscapes json(
+        [](char *at, QChar c) { return WriteJsonText(at, QStringView(&c, 1)); });
+    return json.write(out, cp1251);
+}
+
+// The modern markup script, made straight into a chunked output.
+class ModernMarkupWriter : public MenuElementSink
+{
+public:
+    explicit ModernMarkupWriter(ChunkedOutput &out)
+        : m_out(out)
+    {
+    }
+
+    // A JSON string's characters, without its quotes.
+    template <typename Text>
+    void characters(Text value)
+    {
+        WriteInPieces(m_out, value, JsonMaxBytesPerUnit,
+                      [](char *at, Text piece) { return WriteJsonText(at, piece); });
+    }
+
+    bool element(const Cp1251Element &element) override
+    {
+        item(Cp1251Value{element.caption(), element.captionSize, element.readable},
+             Cp1251Value{element.link(), element.linkSize, element.readable});
+        return !m_out.failed();
+    }
+    bool element(const Utf16Element &element) override
+    {
+        item(QStringView(element.caption(), element.captionSize),
+             QStringView(element.link(), element.linkSize));
+        return !m_out.failed();
+    }
+
+    bool anyItem() const { return m_items > 0; }
+
+private:
+    template <typename Text>
+    void item(Text caption, Text link)
+    {
+        if (m_items++ == 0)
+            m_out.append("\n    [\"");
+        else
+            m_out.append(",\n    [\"");
+        characters(caption);
+        m_out.append("\", \"");
+        characters(link);
+        m_out.append("\"]");
+        m_out.pieceDone();
+    }
+
+    ChunkedOutput &m_out;
+    qsizetype m_items = 0;
+};
 
 QByteArray Embedded(const unsigned char *bytes, qsizetype size)
 {
@@ -31,95 +168,46 @@ QByteArray Embedded(const unsigned char *bytes, qsizetype size)
 
 void AppendJsonString(QByteArray &out, QStringView value)
 {
-    out.append('"');
-    const qsizetype size = value.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t unit = value[i].unicode();
-        if (unit < 0x80) {
-            switch (unit) {
-            case u'"':
-                out.append("\\\"", 2);
-                break;
-            case u'\\':
-                out.append("\\\\", 2);
-                break;
-            case u'\b':
-                out.append("\\b", 2);
-                break;
-            case u'\f':
-                out.append("\\f", 2);
-                break;
-            case u'\n':
-                out.append("\\n", 2);
-                break;
-            case u'\r':
-                out.append("\\r", 2);
-                break;
-            case u'\t':
-                out.append("\\t", 2);
-                break;
-            default:
-                if (unit < 0x20)
-                    AppendHexEscape(out, unit);
-                else
-                    out.append(char(unit));
-            }
-        } else if (unit < 0x800) {
-            out.append(char(0xc0 | (unit >> 6)));
-            out.append(char(0x80 | (unit & 0x3f)));
-        } else if (QChar::isHighSurrogate(unit) && i + 1 < size
-                   && QChar::isLowSurrogate(value[i + 1].unicode())) {
-            const char32_t point = QChar::surrogateToUcs4(unit, value[++i].unicode());
-            out.append(char(0xf0 | (point >> 18)));
-            out.append(char(0x80 | ((point >> 12) & 0x3f)));
-            out.append(char(0x80 | ((point >> 6) & 0x3f)));
-            out.append(char(0x80 | (point & 0x3f)));
-        } else if (QChar::isSurrogate(unit) || unit == 0x2028 || unit == 0x2029) {
-            // A lone surrogate has no UTF-8 form; the two separators end a
-            // line in older script engines.
-            AppendHexEscape(out, unit);
-        } else {
-            out.append(char(0xe0 | (unit >> 12)));
-            out.append(char(0x80 | ((unit >> 6) & 0x3f)));
-            out.append(char(0x80 | (unit & 0x3f)));
-        }
-    }
-    out.append('"');
+    const qsizetype at = out.size();
+    out.resize(at + 2 + JsonMaxBytesPerUnit * value.size());
+    char *end = out.data() + at;
+    *end++ = '"';
+    end = WriteJsonText(end, value);
+    *end++ = '"';
+    out.truncate(end - out.constData());
+}
+
+bool WriteModernMarkupScript(const MenuSource &menu, const ByteChunkWriter &write,
+                             qsizetype chunkSize)
+{
+    ChunkedOutput out(write, chunkSize);
+    ModernMarkupWriter writer(out);
+    out.appendLarge(GeneratorBannerLf().toUtf8());
+    out.append("(self.TessarinMenus = Array.isArray(self.TessarinMenus) ? self.TessarinMenus : "
+               "[]).push({\n  \"name\": \"");
+    writer.characters(QStringView(menu.name()));
+    out.append("\",\n  \"left\": \"");
+    writer.characters(QStringView(menu.left()));
+    out.append("\",\n  \"top\": \"");
+    writer.characters(QStringView(menu.top()));
+    out.append("\",\n  \"items\": [");
+    if (out.failed() || !menu.readElements(writer))
+        return false;
+    if (writer.anyItem())
+        out.append("\n  ]\n});\n");
+    else
+        out.append("]\n});\n");
+    return out.finish();
 }
 
 QByteArray ModernMarkupScriptBytes(const MenuDocument &document)
 {
-    // Most text is ASCII or two-byte Cyrillic; the buffer grows if not.
-    qsizetype estimate = 512
-        + 2 * (document.NAME_ID.size() + document.LEFT.size() + document.TOP.size());
-    for (const QString &line : document.elements)
-        estimate += 2 * line.size() + 16;
-    QByteArray out;
-    out.reserve(estimate);
-
-    out += GeneratorBannerLf().toUtf8();
-    out += "(self.TessarinMenus = Array.isArray(self.TessarinMenus) ? self.TessarinMenus : "
-           "[]).push({\n  \"name\": ";
-    AppendJsonString(out, document.NAME_ID);
-    out += ",\n  \"left\": ";
-    AppendJsonString(out, document.LEFT);
-    out += ",\n  \"top\": ";
-    AppendJsonString(out, document.TOP);
-    out += ",\n  \"items\": [";
-    QString caption;
-    QString link;
-    for (qsizetype i = 0; i < document.elements.size(); ++i) {
-        caption.clear();
-        link.clear();
-        ParseElementLine(document.elements.at(i), caption, link);
-        out += i == 0 ? "\n    [" : ",\n    [";
-        AppendJsonString(out, caption);
-        out += ", ";
-        AppendJsonString(out, link);
-        out += ']';
-    }
-    out += document.elements.isEmpty() ? "]\n});\n" : "\n  ]\n});\n";
-    return out;
+    QByteArray bytes;
+    WriteModernMarkupScript(DocumentMenu(document), [&bytes](QByteArrayView chunk) {
+        bytes.append(chunk);
+        return true;
+    });
+    return bytes;
 }
 
 QByteArray ModernStyleSheetBytes()

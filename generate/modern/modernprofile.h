@@ -1,6 +1,8 @@
 #pragma once
 
 #include "document/menudocument.h"
+#include "document/menureader.h"
+#include "generate/chunkedoutput.h"
 
 #include <QByteArray>
 #include <QString>
@@ -32,6 +34,12 @@
 // the document's text as a JSON string (AppendJsonString); captions and
 // links are split from the element lines by ParseElementLine.
 QByteArray ModernMarkupScriptBytes(const MenuDocument &document);
+
+// The same bytes handed to write in chunks of about chunkSize bytes, from a
+// document or straight from a menu file's lines (see WriteMenuMarkupScript).
+// Stops and returns false as soon as write does.
+bool WriteModernMarkupScript(const MenuSource &menu, const ByteChunkWriter &write,
+                             qsizetype chunkSize = ChunkedOutput::DefaultChunkSize);
 
 // The style sheet (generate/modern/menu.css), the same for every menu.
 QByteArray ModernStyleSheetBytes();

@@ -10,6 +10,7 @@
 #include "document/textlist.h"
 #include "generate/behaviourscript.h"
 #include "generate/markupscript.h"
+#include "generate/modern/modernprofile.h"
 #include "generate/previewpage.h"
 
 #include <QDirIterator>
@@ -82,6 +83,8 @@ private slots:
     void replacesExistingFiles();
     void writesPageAndFiles_data();
     void writesPageAndFiles();
+    void severalMenus_data();
+    void severalMenus();
     void usageErrors_data();
     void usageErrors();
     void helpAndVersion();
@@ -220,6 +223,79 @@ void TestCli::writesPageAndFiles()
     QCOMPARE(lines, MenuPreviewPage(document, markupLink, styleLink, behaviourLink));
 }
 
+// Several menus in one run: each one's files beside it, from one process.
+// A menu that fails is one line naming its file; the others are written all
+// the same, and the run exits with 1. In a folder with a.hmu, b.hmu and
+// sub/c.hmu (the example menu), empty.hmu (no menu) and no missing.hmu.
+void TestCli::severalMenus_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("obstacle"); // a folder where an output goes
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("failing"); // named by the error lines, in order
+    QTest::addColumn<QStringList>("written");
+
+    const QStringList a{u"a-behaviour.js"_s, u"a.css"_s, u"a.js"_s};
+    const QStringList b{u"b-behaviour.js"_s, u"b.css"_s, u"b.js"_s};
+    const QStringList c{u"sub/c-behaviour.js"_s, u"sub/c.css"_s, u"sub/c.js"_s};
+    QTest::newRow("three menus in two folders")
+        << QStringList{u"a.hmu"_s, u"b.hmu"_s, u"sub/c.hmu"_s} << QString() << 0 << QStringList()
+        << a + b + c;
+    QTest::newRow("modern, an absolute path")
+        << QStringList{u"--profile"_s, u"modern"_s, u"a.hmu"_s, u"@/sub/c.hmu"_s} << QString() << 0
+        << QStringList() << a + c;
+    QTest::newRow("a missing menu and one that is no menu among them")
+        << QStringList{u"a.hmu"_s, u"missing.hmu"_s, u"empty.hmu"_s, u"b.hmu"_s} << QString() << 1
+        << QStringList{u"missing.hmu"_s, u"empty.hmu"_s} << a + b;
+    // A menu stops at its first failure: its markup script stays written.
+    QTest::newRow("a style sheet that cannot be written")
+        << QStringList{u"a.hmu"_s, u"b.hmu"_s, u"sub/c.hmu"_s} << u"b.css"_s << 1
+        << QStringList{u"b.css"_s} << a + QStringList{u"b.js"_s} + c;
+}
+
+void TestCli::severalMenus()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, obstacle);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, failing);
+    QFETCH(QStringList, written);
+
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(u"sub"_s));
+    const QStringList menus{u"a.hmu"_s, u"b.hmu"_s, u"sub/c.hmu"_s};
+    for (const QString &menu : menus)
+        CopyExampleMenu(dir, menu);
+    QVERIFY(WriteFile(dir.filePath(u"empty.hmu"_s), QByteArray()));
+    if (!obstacle.isEmpty())
+        QVERIFY(QDir(dir.path()).mkdir(obstacle));
+    arguments.replaceInStrings(u"@"_s, dir.path());
+
+    const ProcessRun run = RunCli(QStringList{u"generate"_s} + arguments, dir.path());
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, exitCode);
+    const QStringList lines = QString::fromLocal8Bit(run.err).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), failing.size());
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        QVERIFY2(lines.at(i).startsWith(u"tessarin-cli: cannot "_s)
+                     && lines.at(i).contains(failing.at(i)),
+                 qPrintable(lines.at(i)));
+
+    QStringList files = written + menus + QStringList{u"empty.hmu"_s};
+    files.sort();
+    QStringList found = FilesIn(dir);
+    QCOMPARE(found, files);
+    // Each menu's files are those a run of its own writes.
+    const bool modern = arguments.contains(u"modern"_s);
+    for (const QString &file : written) {
+        if (file.endsWith(u"-behaviour.js"_s) || file.endsWith(u".css"_s))
+            continue;
+        const QByteArray expected = modern ? ModernMarkupScriptBytes(testsupport::ExampleMenu())
+                                           : Golden(u"Menu1.js"_s);
+        QVERIFY2(ReadFile(dir.filePath(file)) == expected, qPrintable(file));
+    }
+}
+
 // A usage error exits with 2, says why on the first line, shows the usage
 // and writes nothing. Run in a folder holding Menu1.hmu, copy.js (a copy of
 // it) and, on Unix, link.hmu (a symbolic link to it), menu.js (a hard link
@@ -234,10 +310,7 @@ void TestCli::usageErrors_data()
     const QString generate = u"generate"_s;
     QTest::newRow("nothing") << QStringList() << u"no command given"_s;
     QTest::newRow("unknown command") << QStringList{u"make"_s, menu} << u"unknown command"_s;
-    QTest::newRow("no menu file") << QStringList{generate}
-                                  << u"generate takes exactly one menu file"_s;
-    QTest::newRow("two menu files")
-        << QStringList{generate, menu, menu} << u"generate takes exactly one menu file"_s;
+    QTest::newRow("no menu file") << QStringList{generate} << u"generate needs a menu file"_s;
     QTest::newRow("unknown option")
         << QStringList{generate, menu, u"--colour"_s} << u"Unknown option"_s;
     QTest::newRow("option without value")
@@ -296,6 +369,26 @@ void TestCli::usageErrors_data()
     QTest::newRow("page over a named output")
         << QStringList{generate, menu, u"--page"_s, u"x.html"_s, u"--markup"_s, u"./x.html"_s}
         << u"the same file"_s;
+    // Several menus: each one's files beside it, none named, and no two
+    // outputs of the whole run one file, nor one a menu file of the run.
+    const QString other = u"other.hmu"_s;
+    for (const char *option : {"--markup", "--style", "--behaviour", "--page"}) {
+        QTest::addRow("several menus and %s", option)
+            << QStringList{generate, menu, other, QString::fromLatin1(option), u"x"_s}
+            << QString::fromLatin1(option) + u" names one menu's file"_s;
+    }
+    QTest::newRow("one menu twice") << QStringList{generate, menu, other, u"./Menu1.hmu"_s}
+                                    << u"outputs of Menu1.hmu and ./Menu1.hmu name the same file"_s;
+    QTest::newRow("one menu's behaviour script, another's markup script")
+        << QStringList{generate, u"a.hmu"_s, u"a-behaviour.hmu"_s}
+        << u"outputs of a.hmu and a-behaviour.hmu name the same file: ./a-behaviour.js"_s;
+    QTest::newRow("an output over a menu file of the run")
+        << QStringList{generate, menu, u"Menu1.js"_s}
+        << u"an output of Menu1.hmu names the menu file Menu1.js of this run"_s;
+#ifdef Q_OS_UNIX
+    QTest::newRow("one menu twice, through a folder link")
+        << QStringList{generate, u"here/Menu1.hmu"_s, menu} << u"name the same file"_s;
+#endif
 }
 
 void TestCli::usageErrors()

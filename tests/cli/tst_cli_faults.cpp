@@ -47,6 +47,7 @@ class TestCliFaults : public QObject
 private slots:
     void readFaults_data();
     void readFaults();
+    void closedFolder();
     void writeFaults_data();
     void writeFaults();
     void fullStandardOutput();
@@ -106,6 +107,23 @@ void TestCliFaults::readFaults()
                      && run.err.startsWith("tessarin-cli: cannot read menu file "),
              run.err.constData());
     QCOMPARE(sandbox.entries(), entries);
+}
+
+// A menu in a folder that may not be entered is reported as the system
+// refuses it ("permission denied"), not as missing.
+void TestCliFaults::closedFolder()
+{
+    FaultSandbox sandbox;
+    QVERIFY(sandbox.isValid());
+    const QString folder = sandbox.path(u"closed"_s);
+    MAKE_OR_SKIP(sandbox.makeClosedFolderWith(folder, u"menu.hmu"_s, SecretBytes()));
+    const QString menu = folder + u"/menu.hmu"_s;
+
+    const ProcessRun run = RunCli({u"generate"_s, menu}, QString(), ReadAsTheOtherUser);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(ReportsOneLineNaming(run, menu) && run.err.contains("Permission denied"),
+             run.err.constData());
 }
 
 // Each row puts one output on the faulty target and the others, all four
@@ -247,32 +265,50 @@ void TestCliFaults::readsOrRefusesMenuContent()
 
 // Out of memory (an address-space limit on the process) the program reports
 // the menu file it could not read, instead of aborting.
+// Under an address-space limit: the web files are made straight from the
+// menu file's bytes, so a menu needs little room beyond them (the program
+// itself takes about 60 MiB); one whose bytes do not fit is reported.
 void TestCliFaults::outOfMemory_data()
 {
-    QTest::addColumn<int>("limitMiB"); // the program itself takes about 60
+    QTest::addColumn<int>("fileMiB");
+    QTest::addColumn<int>("limitMiB");
+    QTest::addColumn<bool>("fits");
 
-    QTest::newRow("the file's bytes do not fit") << 100;
-    QTest::newRow("its lines do not fit") << 250;
+    QTest::newRow("a menu in the room of its bytes and a little more") << 24 << 100 << true;
+    QTest::newRow("the file's bytes do not fit") << 48 << 80 << false;
 }
 
 void TestCliFaults::outOfMemory()
 {
+    QFETCH(int, fileMiB);
     QFETCH(int, limitMiB);
+    QFETCH(bool, fits);
     if (AddressSanitized)
         QSKIP("AddressSanitizer cannot run under an address-space limit");
 
     QTemporaryDir dir;
     const QString menu = dir.filePath(u"large.hmu"_s);
-    QVERIFY(WriteFile(menu, testsupport::LargeMenuFile(48 * 1024 * 1024, 40)));
+    // Long captions: an output of about the file's size.
+    const QByteArray line = QByteArray(2000, 'x') + "   {page.html}\r\n";
+    QVERIFY(
+        WriteFile(menu, "NAME_ID=Large\r\n" + line.repeated(fileMiB * 1024 * 1024 / line.size())));
 
     const ProcessRun run = RunCli({u"generate"_s, menu}, QString(), [limitMiB] {
         LimitAddressSpace(rlim_t(limitMiB) * 1024 * 1024);
     });
     QVERIFY(run.finished);
-    QCOMPARE(run.exitCode, 1);
-    QVERIFY2(ReportsOneLineNaming(run, menu) && run.err.contains("Not enough memory"),
-             run.err.constData());
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"large.hmu"_s});
+    QStringList files{u"large.hmu"_s};
+    if (fits) {
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, QByteArray());
+        files = QStringList{u"large-behaviour.js"_s, u"large.css"_s, u"large.hmu"_s, u"large.js"_s};
+        QVERIFY(QFileInfo(dir.filePath(u"large.js"_s)).size() > qint64(fileMiB) * 1024 * 1024);
+    } else {
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(ReportsOneLineNaming(run, menu) && run.err.contains("Not enough memory"),
+                 run.err.constData());
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), files);
 }
 
 // Regenerating over a web file keeps what the file was, as the library's

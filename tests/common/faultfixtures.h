@@ -159,6 +159,19 @@ public:
         return QString();
     }
 
+    // A folder with the file name in it that nobody but root may enter (and
+    // root not either, when it reads as OtherUser: see ReadAsTheOtherUser).
+    QString makeClosedFolderWith(const QString &folder, const QString &name,
+                                 const QByteArray &bytes)
+    {
+        if (!QDir().mkdir(folder) || !WriteFile(folder + u'/' + name, bytes))
+            return u"cannot make the folder"_s;
+        m_readOnly << folder;
+        if (chmod(QFile::encodeName(folder).constData(), 0) != 0)
+            return u"cannot change permissions of "_s + folder;
+        return QString();
+    }
+
     // A character device (the null device's numbers on Linux), made in the
     // sandbox: a writer that replaced it would leave a regular file behind.
     QString makeCharDevice(const QString &path)
@@ -663,6 +676,16 @@ inline QList<MenuContentCase> MenuContentCases()
              Doc(QString(), QString(), u"7"_s, {u"x   {}"_s})),
         read("a stray control character", "NAME_ID=A\x01\r\nLEFT=1\r\nTOP=2\r\n",
              Doc(u"A\x01"_s, u"1"_s, u"2"_s)),
+        // A hand-edited menu is a menu: a page break, blanks around a key.
+        // (A value is still found only by its key as it stands.)
+        read("a form feed on a line of its own", "\f\r\nTOP=2\r\n",
+             Doc(QString(), QString(), u"2"_s)),
+        read("a form feed before the first key", "\fNAME_ID=M\r\n\fTOP=2\r\n",
+             Doc(QString(), QString(), QString())),
+        read("blanks around the equals signs", "NAME_ID = M\r\nLEFT =1\r\n\tTOP= 2\r\nA   {a}\r\n",
+             Doc(QString(), QString(), QString(), {u"A   {a}"_s})),
+        read("UTF-16LE with an odd last byte",
+             WithMark("\xFF\xFE", QStringConverter::Utf16LE, text) + 'x', fromText),
         refused("empty", QByteArray()),
         refused("a byte-order mark alone", "\xEF\xBB\xBF"),
         refused("only line ends", "\r\n\r\n\n\r"),
@@ -670,6 +693,8 @@ inline QList<MenuContentCase> MenuContentCases()
                 "Home   {index.html}\r\nNews   {news.html}\r\n\r\nNAME_ID=Late\r\n"),
         refused("binary data, though it starts with the keys", binary),
         refused("NUL bytes only", QByteArray(4096, '\0')),
+        refused("form feeds only", QByteArray(64, '\f')),
+        refused("a blank where a key's letters are", "NAME ID=M\r\nLE FT=1\r\nTOP_=2\r\n"),
         refused("UTF-16 without a byte-order mark", WithMark("", QStringConverter::Utf16LE, text)),
         refused("over the size limit", header, MenuFileSizeLimit + 1, FileErrorKind::MenuTooLarge),
         // Longer than the start a file is first told by.
@@ -722,6 +747,15 @@ inline QList<MetadataCase> MetadataCases()
 // The other user and group: nobody's numbers on Debian.
 constexpr uid_t OtherUser = 65534;
 constexpr gid_t OtherGroup = 65534;
+
+// In a child process run as root: becomes the other user, for whom
+// permission bits hold (root passes them all). Elsewhere nothing.
+inline void ReadAsTheOtherUser()
+{
+    if (RunningAsRoot()
+        && (setgroups(0, nullptr) != 0 || setgid(OtherGroup) != 0 || setuid(OtherUser) != 0))
+        _exit(3);
+}
 
 inline QString RunTool(const QString &tool, const QStringList &arguments)
 {

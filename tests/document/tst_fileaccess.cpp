@@ -226,6 +226,8 @@ private slots:
 
     void readFaults_data();
     void readFaults();
+    void closedFolder_data();
+    void closedFolder();
     void readsWholeFiles_data();
     void readsWholeFiles();
     void readsOrRefusesMenuContent_data();
@@ -694,6 +696,33 @@ void TestFileAccess::readFaults()
     QCOMPARE(outcome.error.systemText.isEmpty(), kind == FileErrorKind::None);
     QCOMPARE(outcome.outputKept, kind != FileErrorKind::None);
     QCOMPARE(outcome.read.contains("Secret"), kind == FileErrorKind::None);
+}
+
+// A file in a folder the reader may not enter is refused as the system
+// refuses it, "permission denied", not as a file that is not there.
+void TestFileAccess::closedFolder_data()
+{
+    QTest::addColumn<Reader>("reader");
+    QTest::newRow("bytes") << Reader(BytesRead);
+    QTest::newRow("menu file") << Reader(MenuFileRead);
+    QTest::newRow("text list") << Reader(TextListRead);
+}
+
+void TestFileAccess::closedFolder()
+{
+    QFETCH(Reader, reader);
+    FaultSandbox sandbox;
+    QVERIFY(sandbox.isValid());
+    const QString folder = sandbox.path(u"closed"_s);
+    MAKE_OR_SKIP(sandbox.makeClosedFolderWith(folder, u"menu.hmu"_s, SecretBytes()));
+
+    const WriteOutcome outcome = InAChild(ReadAsTheOtherUser, [&] {
+        const ReadOutcome read = reader(folder + u"/menu.hmu"_s);
+        return WriteOutcome{true, !read.ok && read.outputKept, read.error};
+    });
+    QVERIFY2(outcome.ran, "the child process was lost");
+    QVERIFY(outcome.done);
+    QCOMPARE(outcome.error.kind, FileErrorKind::PermissionDenied);
 }
 
 void TestFileAccess::readsWholeFiles_data()

@@ -81,8 +81,13 @@ void TestTextList::fromFileBytes_data()
                                                    << QStringList{u"a\uFFFD"_s} << false;
     QTest::newRow("UTF-16LE mark")
         << QByteArray("\xFF\xFE\x1C\x04\r\0\n\0b\0", 10) << QStringList{u"М"_s, u"b"_s} << false;
+    // Half a character is dropped, as a NUL is, not read as one.
     QTest::newRow("UTF-16BE mark, an odd byte at the end")
-        << QByteArray("\xFE\xFF\x04\x1C\0\n\0b\0", 9) << QStringList{u"М"_s, u"b\uFFFD"_s} << false;
+        << QByteArray("\xFE\xFF\x04\x1C\0\n\0b\0", 9) << QStringList{u"М"_s, u"b"_s} << false;
+    QTest::newRow("UTF-16LE mark, an odd byte after a line end") << QByteArray("\xFF\xFE"
+                                                                               "a\0\r\0\n\0z",
+                                                                               9)
+                                                                 << QStringList{u"a"_s} << false;
     QTest::newRow("a second mark is text")
         << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx") << QStringList{u"\uFEFFx"_s} << false;
     QTest::newRow("NUL dropped after the mark too") << QByteArray("\xFF\xFE"
@@ -95,6 +100,8 @@ void TestTextList::fromFileBytes_data()
         << QByteArray("abcdefghij\x01") << QStringList{u"abcdefghij\x01"_s} << false;
     QTest::newRow("tabs and line ends are text")
         << QByteArray("\t\t\r\n\t\n") << QStringList{u"\t\t"_s, u"\t"_s} << false;
+    QTest::newRow("a form feed is text")
+        << QByteArray("\fNAME_ID=M") << QStringList{u"\fNAME_ID=M"_s} << false;
     QTest::newRow("NULs count, though dropped")
         << QByteArray("ab\0\0", 4) << QStringList{u"ab"_s} << true;
 }

@@ -209,6 +209,13 @@ void TestGenerators::behaviourDependsOnlyOnName()
     const QByteArray escaped = TextListBytes(MenuBehaviourScript(u"Menü\U0001D49C"_s));
     QVERIFY(escaped.contains("function ShowMen\\u00fc\\u{1d49c}() {\r\n"));
     QVERIFY(escaped.contains("  Men\\u00fc\\u{1d49c}.style.visibility = \"hidden\";\r\n"));
+
+    // The file's bytes, made without the list, are the list's: no name
+    // brings a line break of its own into the text.
+    for (const QString &name : {u"Menu1"_s, QString(), u"a\r\nb\rc\nd"_s, u"&#10;x&#13;"_s,
+                                u"Мен\u0098ю \U0001F600\u2028"_s}) {
+        QCOMPARE(MenuBehaviourScriptBytes(name), TextListBytes(MenuBehaviourScript(name)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestGenerators)

@@ -591,43 +591,70 @@ void TestWebFiles::linksWalkedAsTheKernelDoes()
 #endif
 }
 
-// Out of memory while a file is generated (a tight address-space limit, in
-// a child process): the result names the file and OutOfMemory.
+// Under a tight address-space limit (in a child process): the markup
+// scripts are made in chunks, so a menu far larger than the limit is still
+// written; what does not fit (the behaviour script of a name larger than the
+// limit) fails with a result that names the file and OutOfMemory, leaving
+// nothing behind.
 void TestWebFiles::outOfMemory_data()
 {
     QTest::addColumn<OutputProfile>("profile");
-    QTest::newRow("classic") << OutputProfile::Classic;
-    QTest::newRow("modern") << OutputProfile::Modern;
+    QTest::addColumn<WebFile>("file");
+    QTest::addColumn<bool>("hugeName"); // else a huge caption
+    QTest::addColumn<bool>("fits");
+
+    QTest::newRow("classic markup of a huge caption")
+        << OutputProfile::Classic << WebFile::Markup << false << true;
+    QTest::newRow("modern markup of a huge caption")
+        << OutputProfile::Modern << WebFile::Markup << false << true;
+    QTest::newRow("modern markup of a huge name")
+        << OutputProfile::Modern << WebFile::Markup << true << true;
+    QTest::newRow("classic behaviour script of a huge name")
+        << OutputProfile::Classic << WebFile::Behaviour << true << false;
 }
 
 void TestWebFiles::outOfMemory()
 {
 #ifdef Q_OS_UNIX
     QFETCH(OutputProfile, profile);
+    QFETCH(WebFile, file);
+    QFETCH(bool, hugeName);
+    QFETCH(bool, fits);
     if (faults::AddressSanitized)
         QSKIP("AddressSanitizer cannot run under an address-space limit");
     QTemporaryDir dir;
-    // A caption of 64 million characters, made before the limit and in
-    // place (a temporary copy, once freed, would be room the limit does not
-    // see). Its script is larger than the 64 MB an allocator arena may hold
-    // in reserve, where growing needs no new address space.
+    // 64 million characters, made before the limit and in place (a
+    // temporary copy, once freed, would be room the limit does not see).
+    // What is made of them is larger than the 64 MB an allocator arena may
+    // hold in reserve, where growing needs no new address space.
     const qsizetype length = 64 * 1024 * 1024;
-    const QString link = u"   {x.html}"_s;
-    QString line(length + link.size(), u'x');
-    line.replace(length, link.size(), link);
-    const MenuDocument huge = Doc(u"M"_s, u"0"_s, u"0"_s, {line});
+    MenuDocument huge = Doc(u"M"_s, u"0"_s, u"0"_s);
+    if (hugeName) {
+        huge.NAME_ID = QString(length, u'x');
+        huge.elements << u"Home   {index.html}"_s;
+    } else {
+        const QString link = u"   {x.html}"_s;
+        QString line(length + link.size(), u'x');
+        line.replace(length, link.size(), link);
+        huge.elements << line;
+    }
     WebFileTargets targets;
-    targets.markup = WebFileTarget::file(dir.filePath(u"m.js"_s));
+    const QString path = dir.filePath(u"m.js"_s);
+    targets[file] = WebFileTarget::file(path);
 
     const faults::WriteOutcome outcome = faults::WithLittleMemory(16 * 1024 * 1024, [&] {
         const WebFilesResult result = WriteWebFiles(huge, profile, targets);
-        return faults::WriteOutcome{true, result.ok() && result.failedFile == WebFile::Markup,
-                                    result.error};
+        return faults::WriteOutcome{true, result.ok(), result.error};
     });
     QVERIFY2(outcome.ran, "the child process was lost");
-    QVERIFY(!outcome.done);
-    QCOMPARE(outcome.error.kind, FileErrorKind::OutOfMemory);
-    QCOMPARE(FilesIn(dir), QStringList());
+    QVERIFY2(outcome.done == fits, qPrintable(outcome.error.systemText));
+    if (fits) {
+        QCOMPARE(FilesIn(dir), QStringList{u"m.js"_s});
+        QVERIFY(QFileInfo(path).size() > length);
+    } else {
+        QCOMPARE(outcome.error.kind, FileErrorKind::OutOfMemory);
+        QCOMPARE(FilesIn(dir), QStringList());
+    }
 #else
     QSKIP("needs a POSIX system");
 #endif

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the benchmark scripts (sourced from the repository's top folder).
 
 # bench_start PACKAGE...: installs what the benchmarks and the given packages
@@ -11,6 +12,8 @@ bench_start() {
   tessarin_install_missing "${TESSARIN_BUILD_PACKAGES[@]}" libbenchmark-dev "${packages[@]}"
 }
 
+# The options become variables of the script that sourced this file.
+# shellcheck disable=SC2034
 bench_options() {
   build=${build:-build-release}
   before=${before:-}

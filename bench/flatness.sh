@@ -16,8 +16,8 @@ cd "$(dirname "$0")/.."
 . tools/deps.sh
 tessarin_install_missing "${TESSARIN_BUILD_PACKAGES[@]}" libbenchmark-dev valgrind
 
-build=build-bench
-mode=time
+build="build-bench"
+mode="time"
 for arg in "$@"; do
   case "$arg" in
     --instructions) mode=instructions ;;

@@ -41,7 +41,7 @@ bench_menus site "$work/site" "$menus" "$elements"
 for folder in each deferred before; do cp "$work"/site/*.hmu "$work/$folder/"; done
 "$cli" generate "$work"/site/*.hmu
 cp "$work"/site/*.js "$work"/site/*.css "$work/ref/"
-echo "$menus menus of $elements elements: $(ls "$work/ref" | wc -l) files," \
+echo "$menus menus of $elements elements: $(find "$work/ref" -type f | wc -l) files," \
   "$(cat "$work"/ref/* | wc -c) bytes; file system: $(stat -f -c %T "$work")"
 
 python3 - "$cli" "$safe" "$deferred" "$work" "$rounds" "$before" <<'PY'

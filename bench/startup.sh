@@ -26,7 +26,7 @@ cd "$(dirname "$0")/.."
 . tools/deps.sh
 tessarin_install_missing "${TESSARIN_BUILD_PACKAGES[@]}" libbenchmark-dev xvfb x11-utils coreutils
 
-mode=time
+mode="time"
 if [ "${1:-}" = --instructions ]; then
   mode=instructions
   shift
@@ -49,7 +49,7 @@ export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 xvfb_pid=
 cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -61,7 +61,8 @@ for _ in $(seq 100); do
   sleep 0.05
 done
 [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=:$(head -n 1 "$work/display")
+DISPLAY=:$(head -n 1 "$work/display")
+export DISPLAY
 
 if [ "$mode" = instructions ]; then
   # Prints the instructions of the program's own process (a child it starts

@@ -17,9 +17,10 @@ namespace {
 using testsupport::Doc;
 using testsupport::ExampleMenu;
 
-QByteArray Golden(const QString &name)
+// A file of the test tree, tests/ + path.
+QByteArray Golden(const QString &path)
 {
-    return testsupport::ReadFile(testsupport::FixturePath(u"generate/data/modern/"_s + name));
+    return testsupport::ReadFile(testsupport::FixturePath(path));
 }
 
 QByteArray Banner()
@@ -76,20 +77,23 @@ void TestModern::exampleMenuMatchesGoldens_data()
     QTest::addColumn<QString>("golden");
     QTest::addColumn<bool>("banner");
 
+    // The style sheet and the behaviour script are the same for every menu:
+    // the program writes its sources as they are, after the banner.
     QTest::newRow("markup script")
-        << ModernMarkupScriptBytes(ExampleMenu()) << u"Menu1.js"_s << true;
-    QTest::newRow("style sheet") << ModernStyleSheetBytes() << u"Menu1.css"_s << true;
+        << ModernMarkupScriptBytes(ExampleMenu()) << u"generate/data/modern/Menu1.js"_s << true;
+    QTest::newRow("style sheet")
+        << ModernStyleSheetBytes() << u"../generate/modern/menu.css"_s << true;
     QTest::newRow("behaviour script")
-        << ModernBehaviourScriptBytes() << u"Menu1-behaviour.js"_s << true;
+        << ModernBehaviourScriptBytes() << u"../generate/modern/menu-behaviour.js"_s << true;
     QTest::newRow("page") << ModernPreviewPageBytes(ExampleMenu(), u"Menu1.js"_s, u"Menu1.css"_s,
                                                     u"Menu1-behaviour.js"_s)
-                          << u"Menu1.html"_s << false;
+                          << u"generate/data/modern/Menu1.html"_s << false;
 }
 
 void TestModern::exampleMenuMatchesGoldens()
 {
-    // The goldens hold what follows the banner, which carries the build's
-    // copyright notice and help address.
+    // The goldens and sources hold what follows the banner, which carries
+    // the build's copyright notice and help address.
     QFETCH(QByteArray, bytes);
     QFETCH(QString, golden);
     QFETCH(bool, banner);

@@ -1,6 +1,7 @@
 # Writes a C++ header that holds the bytes of a file as an array, so that the
-# menu's behaviour script and style sheet live in the repository as real .js
-# and .css files and ship inside the program as they are. Run by the build:
+# menus' behaviour scripts and the modern style sheet live in the repository
+# as real .js and .css files and ship inside the program as they are. Run by
+# the build:
 #   cmake -DINPUT=FILE -DOUTPUT=HEADER -DNAME=IDENTIFIER -P embed.cmake
 file(READ "${INPUT}" hex HEX)
 string(LENGTH "${hex}" digits)

@@ -5,8 +5,11 @@
 #include <QString>
 #include <QStringView>
 
-// Every file the program reads or writes is Windows-1251 text without a
-// byte-order mark. Inside the program all text is QString.
+// Windows-1251 at the file boundary. The program writes menu files and the
+// classic web files as Windows-1251 text without a byte-order mark (the
+// modern web files as UTF-8), and reads a file as Windows-1251 unless a
+// byte-order mark says otherwise (document/menureader.h). Inside the
+// program all text is QString.
 
 // Encodes text as Windows-1251. A character the code page cannot hold is
 // never dropped or replaced by '?': it is written as the decimal character

@@ -81,8 +81,8 @@ void TestModern::exampleMenuMatchesGoldens_data()
     // the program writes its sources as they are, after the banner.
     QTest::newRow("markup script")
         << ModernMarkupScriptBytes(ExampleMenu()) << u"generate/data/modern/Menu1.js"_s << true;
-    QTest::newRow("style sheet")
-        << ModernStyleSheetBytes() << u"../generate/modern/menu.css"_s << true;
+    QTest::newRow("style sheet") << ModernStyleSheetBytes() << u"../generate/modern/menu.css"_s
+                                 << true;
     QTest::newRow("behaviour script")
         << ModernBehaviourScriptBytes() << u"../generate/modern/menu-behaviour.js"_s << true;
     QTest::newRow("page") << ModernPreviewPageBytes(ExampleMenu(), u"Menu1.js"_s, u"Menu1.css"_s,

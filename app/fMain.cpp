@@ -791,7 +791,7 @@ void TMain::lb_ElementsClick()
 {
     QString caption;
     QString link;
-    if (!ReadSelectedElement(Elements->lines(), SelectedIndex(), caption, link))
+    if (!ReadSelectedElement(Elements->lines(), SelectedIndex(), &caption, &link))
         return;
     Form->t_Menu->setText(caption);
     Form->t_Link->setText(link);

@@ -17,7 +17,7 @@ inline MenuDocument BenchMenuOf(qsizetype count)
     document.TOP = u"20"_s;
     document.elements.reserve(count);
     for (qsizetype i = 0; i < count; ++i) {
-        AppendElement(document.elements, u"Раздел сайта номер "_s + QString::number(i),
+        AppendElement(&document.elements, u"Раздел сайта номер "_s + QString::number(i),
                       u"razdel/stranica"_s + QString::number(i) + u".html"_s);
     }
     return document;

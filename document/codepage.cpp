@@ -103,7 +103,7 @@ char *WriteCp1251(char *out, const char16_t *begin, const char16_t *end)
     return out;
 }
 
-void AppendCp1251(QByteArray &out, QStringView text)
+void AppendCp1251(QByteArray *out, QStringView text)
 {
     // In pieces, so that the room made ahead stays small; a piece never
     // ends between the halves of a surrogate pair.
@@ -114,9 +114,9 @@ void AppendCp1251(QByteArray &out, QStringView text)
         const char16_t *pieceEnd = end - unit > Piece ? unit + Piece : end;
         if (pieceEnd != end && QChar::isHighSurrogate(pieceEnd[-1]))
             ++pieceEnd;
-        const qsizetype at = out.size();
-        out.resize(at + (pieceEnd - unit) * Cp1251MaxBytesPerUnit);
-        out.truncate(WriteCp1251(out.data() + at, unit, pieceEnd) - out.constData());
+        const qsizetype at = out->size();
+        out->resize(at + (pieceEnd - unit) * Cp1251MaxBytesPerUnit);
+        out->truncate(WriteCp1251(out->data() + at, unit, pieceEnd) - out->constData());
         unit = pieceEnd;
     }
 }
@@ -129,7 +129,7 @@ QChar Cp1251Character(unsigned char byte)
 QByteArray EncodeCp1251(QStringView text)
 {
     QByteArray out;
-    AppendCp1251(out, text);
+    AppendCp1251(&out, text);
     return out;
 }
 

@@ -19,7 +19,7 @@
 QByteArray EncodeCp1251(QStringView text);
 
 // EncodeCp1251(text) appended to out, without a byte array of its own.
-void AppendCp1251(QByteArray &out, QStringView text);
+void AppendCp1251(QByteArray *out, QStringView text);
 
 // At most this many bytes stand for one UTF-16 unit in Windows-1251: a
 // character reference such as "&#65533;".

@@ -17,23 +17,23 @@ ElementLineParts SplitElementLine(QStringView line)
     return parts;
 }
 
-ElementLineParse ParseElementLine(QStringView line, QString &caption, QString &link)
+ElementLineParse ParseElementLine(QStringView line, QString *caption, QString *link)
 {
     const ElementLineParts parts = SplitElementLine(line);
     if (parts.found != ElementLineParse::NoSeparator)
-        caption = parts.caption.toString();
+        *caption = parts.caption.toString();
     if (parts.found == ElementLineParse::Complete)
-        link = parts.link.toString();
+        *link = parts.link.toString();
     return parts.found;
 }
 
-void AppendElement(QStringList &list, const QString &caption, const QString &link)
+void AppendElement(QStringList *list, const QString &caption, const QString &link)
 {
-    list.append(ComposeElementLine(caption, link));
+    list->append(ComposeElementLine(caption, link));
 }
 
-bool ReadSelectedElement(const QStringList &list, int selectedIndex, QString &caption,
-                         QString &link)
+bool ReadSelectedElement(const QStringList &list, int selectedIndex, QString *caption,
+                         QString *link)
 {
     if (selectedIndex < 0 || selectedIndex >= list.size())
         return false;

@@ -129,12 +129,12 @@ LoadedElementSpans LoadedElementUnits(const Unit *line, qsizetype size)
 // line has a "}" anywhere (searched from the line's start), link := the text
 // between the separator and that brace, or empty when the brace stands before
 // the end of the separator. Outputs that are not written keep their values.
-ElementLineParse ParseElementLine(QStringView line, QString &caption, QString &link);
+ElementLineParse ParseElementLine(QStringView line, QString *caption, QString *link);
 
 // Appends ComposeElementLine(caption, link) as the last row.
-void AppendElement(QStringList &list, const QString &caption, const QString &link);
+void AppendElement(QStringList *list, const QString &caption, const QString &link);
 
 // ParseElementLine on the row at the selected index; an index outside the list
 // (no selection is -1) writes nothing and returns false.
-bool ReadSelectedElement(const QStringList &list, int selectedIndex, QString &caption,
-                         QString &link);
+bool ReadSelectedElement(const QStringList &list, int selectedIndex, QString *caption,
+                         QString *link);

@@ -24,10 +24,10 @@ namespace {
 // The loader's element for a line, as ComposeElementLine makes it: the
 // line itself (its text shared) when it already is that.
 template <typename Unit, typename Decode>
-void AppendLoadedElement(QStringList &elements, const ElementText<Unit> &element, Decode decode)
+void AppendLoadedElement(QStringList *elements, const ElementText<Unit> &element, Decode decode)
 {
     if (element.composed) {
-        elements.append(decode(element.line, element.size));
+        elements->append(decode(element.line, element.size));
         return;
     }
     AppendElement(elements, decode(element.caption(), element.captionSize),
@@ -55,14 +55,14 @@ public:
 
     bool element(const Cp1251Element &element) override
     {
-        AppendLoadedElement(*m_elements, element, [](const char *bytes, qsizetype size) {
+        AppendLoadedElement(m_elements, element, [](const char *bytes, qsizetype size) {
             return DecodeUnits(bytes, size);
         });
         return true;
     }
     bool element(const Utf16Element &element) override
     {
-        AppendLoadedElement(*m_elements, element, [](const char16_t *units, qsizetype size) {
+        AppendLoadedElement(m_elements, element, [](const char16_t *units, qsizetype size) {
             return DecodeUnits(units, size);
         });
         return true;
@@ -98,7 +98,7 @@ MenuDocument MenuDocumentFromLines(const QStringList &lines)
         if (element.composed)
             document.elements.append(line); // shares its text
         else
-            AppendLoadedElement(document.elements, element,
+            AppendLoadedElement(&document.elements, element,
                                 [](const char16_t *text, qsizetype size) {
                                     return DecodeUnits(text, size);
                                 });

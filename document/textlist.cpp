@@ -30,14 +30,14 @@ QByteArray TextListBytes(const QStringList &list)
     QByteArray bytes;
     bytes.reserve(estimate);
     for (const QString &entry : list)
-        AppendTextListEntry(bytes, entry);
+        AppendTextListEntry(&bytes, entry);
     return bytes;
 }
 
-void AppendTextListEntry(QByteArray &bytes, QStringView entry)
+void AppendTextListEntry(QByteArray *bytes, QStringView entry)
 {
     AppendCp1251(bytes, entry);
-    bytes += "\r\n";
+    *bytes += "\r\n";
 }
 
 bool WriteTextList(QIODevice *device, const QStringList &list, QString *errorString)

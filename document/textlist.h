@@ -36,7 +36,7 @@ QByteArray TextListBytes(const QStringList &list);
 
 // Appends one entry as TextListBytes writes it: the entry, then CR LF. For a
 // writer that makes its entries one at a time and need not hold them all.
-void AppendTextListEntry(QByteArray &bytes, QStringView entry);
+void AppendTextListEntry(QByteArray *bytes, QStringView entry);
 
 // Writes TextListBytes(list) to an open device.
 bool WriteTextList(QIODevice *device, const QStringList &list, QString *errorString = nullptr);

@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const QString &line : document.elements) {
         QString caption;
         QString link;
-        ParseElementLine(line, caption, link);
+        ParseElementLine(line, &caption, &link);
         const qsizetype at = script.value.indexOf(caption, from);
         FUZZ_CHECK(at >= 0, "every caption reaches the page as typed, in list order");
         from = at + caption.size();

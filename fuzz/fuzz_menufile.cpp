@@ -127,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const QString &line : loaded.elements) {
         QString caption;
         QString link;
-        FUZZ_CHECK(ParseElementLine(line, caption, link) == ElementLineParse::Complete,
+        FUZZ_CHECK(ParseElementLine(line, &caption, &link) == ElementLineParse::Complete,
                    "every loaded element is a complete element line");
         FUZZ_CHECK(ComposeElementLine(caption, link) == line, "loaded elements are composed lines");
     }

@@ -40,19 +40,19 @@ bool IsDoubleDot(QStringView segment, bool encodedDots)
 // Appends parts to segments, removing dot segments: ".." takes the last
 // segment away, and at the root takes nothing; a dot segment at the end
 // leaves a folder's trailing slash (an empty segment).
-void AppendSegments(QStringList &segments, const QStringList &parts, bool encodedDots)
+void AppendSegments(QStringList *segments, const QStringList &parts, bool encodedDots)
 {
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const QString &part = parts.at(i);
         const bool doubleDot = IsDoubleDot(part, encodedDots);
         if (!doubleDot && !IsDot(part, encodedDots)) {
-            segments.append(part);
+            segments->append(part);
             continue;
         }
-        if (doubleDot && !segments.isEmpty())
-            segments.removeLast();
+        if (doubleDot && !segments->isEmpty())
+            segments->removeLast();
         if (i + 1 == parts.size())
-            segments.append(QString());
+            segments->append(QString());
     }
 }
 
@@ -72,7 +72,7 @@ QStringList EncodedSegments(const QString &path)
 std::optional<QStringList> LookedUpSegments(const QStringList &base, const QString &path)
 {
     QStringList sent = base;
-    AppendSegments(sent, path.split(u'/'), true);
+    AppendSegments(&sent, path.split(u'/'), true);
     QStringList decoded;
     for (const QString &segment : std::as_const(sent)) {
         const QString text = QUrl::fromPercentEncoding(segment.toUtf8());
@@ -81,7 +81,7 @@ std::optional<QStringList> LookedUpSegments(const QStringList &base, const QStri
         decoded += text.split(u'/');
     }
     QStringList looked;
-    AppendSegments(looked, decoded, false);
+    AppendSegments(&looked, decoded, false);
     looked.removeAll(QString()); // doubled slashes and a folder's trailing one
     return looked;
 }
@@ -171,7 +171,7 @@ QList<MissingLink> FindMissingLinks(const MenuDocument &document, const QString 
     for (qsizetype i = 0; i < document.elements.size(); ++i) {
         QString caption;
         QString link;
-        ParseElementLine(document.elements.at(i), caption, link);
+        ParseElementLine(document.elements.at(i), &caption, &link);
         const LinkTarget target = LocalLinkTarget(link, menuFolder, rootFolder);
         MissingLink entry{int(i + 1), caption, link};
         switch (target.kind) {

@@ -166,15 +166,15 @@ QByteArray Embedded(const unsigned char *bytes, qsizetype size)
 
 } // namespace
 
-void AppendJsonString(QByteArray &out, QStringView value)
+void AppendJsonString(QByteArray *out, QStringView value)
 {
-    const qsizetype at = out.size();
-    out.resize(at + 2 + JsonMaxBytesPerUnit * value.size());
-    char *end = out.data() + at;
+    const qsizetype at = out->size();
+    out->resize(at + 2 + JsonMaxBytesPerUnit * value.size());
+    char *end = out->data() + at;
     *end++ = '"';
     end = WriteJsonText(end, value);
     *end++ = '"';
-    out.truncate(end - out.constData());
+    out->truncate(end - out->constData());
 }
 
 bool WriteModernMarkupScript(const MenuSource &menu, const ByteChunkWriter &write,
@@ -262,7 +262,7 @@ QByteArray ModernPreviewPageBytes(const MenuDocument &document, const QString &m
     for (const QString &line : document.elements) {
         caption.clear();
         link.clear();
-        ParseElementLine(line, caption, link);
+        ParseElementLine(line, &caption, &link);
         page += u"<li><a href=\""_s + link.replace(u'"', u"&quot;"_s) + u"\">"_s + caption
             + u"</a></li>\n"_s;
     }

@@ -65,4 +65,4 @@ QByteArray ModernPreviewPageBytes(const MenuDocument &document, const QString &m
 // string literal: '"' and '\' escaped with a backslash, control characters
 // below U+0020 as \b \f \n \r \t or \u00XX, U+2028, U+2029 and any lone
 // surrogate as \uXXXX (lower-case hex), everything else as UTF-8.
-void AppendJsonString(QByteArray &out, QStringView value);
+void AppendJsonString(QByteArray *out, QStringView value);

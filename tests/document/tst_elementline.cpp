@@ -48,7 +48,7 @@ void TestElementLine::parse()
     QFETCH(QString, link);
     QString gotCaption = u"keepC"_s;
     QString gotLink = u"keepL"_s;
-    ParseElementLine(line, gotCaption, gotLink);
+    ParseElementLine(line, &gotCaption, &gotLink);
     QCOMPARE(gotCaption, caption);
     QCOMPARE(gotLink, link);
 }
@@ -72,7 +72,7 @@ void TestElementLine::composeRoundTrip()
     QFETCH(QString, line);
     QCOMPARE(ComposeElementLine(caption, link), line);
     QString c, l;
-    QCOMPARE(ParseElementLine(line, c, l), ElementLineParse::Complete);
+    QCOMPARE(ParseElementLine(line, &c, &l), ElementLineParse::Complete);
     QCOMPARE(c, caption);
     QCOMPARE(l, link);
 }
@@ -80,22 +80,22 @@ void TestElementLine::composeRoundTrip()
 void TestElementLine::appendAndReadSelected()
 {
     QStringList list;
-    AppendElement(list, u"Home"_s, u"index.html"_s);
-    AppendElement(list, u"Home"_s, u"index.html"_s); // duplicates are fine
-    AppendElement(list, u"News"_s, u"news.html"_s);
+    AppendElement(&list, u"Home"_s, u"index.html"_s);
+    AppendElement(&list, u"Home"_s, u"index.html"_s); // duplicates are fine
+    AppendElement(&list, u"News"_s, u"news.html"_s);
     QCOMPARE(list,
              (QStringList{u"Home   {index.html}"_s, u"Home   {index.html}"_s,
                           u"News   {news.html}"_s}));
 
     QString caption, link;
-    QVERIFY(ReadSelectedElement(list, 2, caption, link));
+    QVERIFY(ReadSelectedElement(list, 2, &caption, &link));
     QCOMPARE(caption, u"News"_s);
     QCOMPARE(link, u"news.html"_s);
 
     // No selection, or an index past the end, writes nothing.
     for (int index : {-1, 3}) {
         QString c = u"c"_s, l = u"l"_s;
-        QVERIFY(!ReadSelectedElement(list, index, c, l));
+        QVERIFY(!ReadSelectedElement(list, index, &c, &l));
         QCOMPARE(c, u"c"_s);
         QCOMPARE(l, u"l"_s);
     }

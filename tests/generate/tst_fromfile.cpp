@@ -180,7 +180,7 @@ void TestFromFile::everyByteOfTheCodePage()
         if (profile == Profile::Classic) {
             expected = byte == '\'' ? "\\'" : byte == '\\' ? "\\\\" : QByteArray(1, byte);
         } else {
-            AppendJsonString(expected, QString(platform.decode(QByteArrayView(&byte, 1))));
+            AppendJsonString(&expected, QString(platform.decode(QByteArrayView(&byte, 1))));
             expected = expected.mid(1).chopped(1);
         }
         QVERIFY2(CaptionIn(written, profile) == expected,

@@ -172,7 +172,7 @@ void TestModern::jsonEscaping()
     QVERIFY2(script.contains(expected), script.constData());
 
     QByteArray alone;
-    AppendJsonString(alone, value);
+    AppendJsonString(&alone, value);
     QCOMPARE(alone, json);
 
     // Read back by a JSON parser, lone surrogates included.

@@ -174,3 +174,10 @@ bool ReadsAsMenuFile(const QByteArray &bytes)
 {
     return bytes.size() <= MenuFileSizeLimit && IsMenuText(bytes);
 }
+
+bool ReadsAsMenuFile(const QByteArray &start, const std::function<QByteArray()> &whole)
+{
+    if (start.size() < MenuTestStart)
+        return ReadsAsMenuFile(start);
+    return !StartRulesOutMenu(start) && ReadsAsMenuFile(whole());
+}

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QIODevice;
 
 // The menu file ("hmu"): Windows-1251 text, CR LF after every line (read
@@ -102,3 +104,14 @@ private:
 // Whether LoadMenuFile would take a file holding bytes as a menu (the same
 // test, without making the document).
 bool ReadsAsMenuFile(const QByteArray &bytes);
+
+// How much of a file the test below reads first: the first three lines of
+// most files that are no menu, every web file the program writes among
+// them, whatever the file's size.
+inline constexpr qint64 MenuTestStart = qint64(64) * 1024;
+
+// The same test, told by the file's first MenuTestStart bytes (start: fewer
+// when that is the whole file) where they tell (StartRulesOutMenu), else by
+// every byte of it, which whole() reads (nothing when the file cannot be
+// read or is over MenuFileSizeLimit).
+bool ReadsAsMenuFile(const QByteArray &start, const std::function<QByteArray()> &whole);

@@ -98,9 +98,10 @@ public:
     // After open(): the file the write replaces or creates.
     const FileIdentity &target() const { return m_target; }
     // After open(): the bytes of the file the write replaces, read from the
-    // file open() found; false when there is none, it cannot be read or it
-    // holds more than sizeLimit bytes.
-    bool readTarget(QByteArray *bytes, qint64 sizeLimit) const;
+    // file open() found (its first count bytes, where count is not
+    // negative); false when there is none, it cannot be read or it holds
+    // more than sizeLimit bytes.
+    bool readTarget(QByteArray *bytes, qint64 sizeLimit, qint64 count = -1) const;
 
 private:
     // commit() in two steps, so that several files can be made complete
@@ -134,10 +135,10 @@ bool SaveFileBytes(const QString &path, QByteArrayView bytes, FileError *error =
 
 // The file a save of path would replace or create, found as SaveFile::open
 // finds it; Unknown where it would refuse. *content, when given, gets the
-// bytes of an existing regular file of at most contentLimit bytes, and is
-// empty otherwise.
+// bytes of an existing regular file of at most contentLimit bytes (its first
+// contentCount bytes, where that is not negative), and is empty otherwise.
 FileIdentity WriteTargetOf(const QString &path, QByteArray *content = nullptr,
-                           qint64 contentLimit = 0);
+                           qint64 contentLimit = 0, qint64 contentCount = -1);
 
 // The file at path as a reader opens it (every link followed); Unknown when
 // there is none.

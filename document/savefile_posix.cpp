@@ -303,13 +303,15 @@ int CopyContent(int from, int to)
     }
 }
 
-// Every byte of the open file, when it holds at most limit.
-bool ReadAll(int fd, qint64 limit, QByteArray *bytes)
+// Every byte of the open file (its first count, where count is not
+// negative), when it holds at most limit.
+bool ReadAll(int fd, qint64 limit, QByteArray *bytes, qint64 count = -1)
 {
     struct stat info;
     if (::fstat(fd, &info) != 0 || qint64(info.st_size) > limit)
         return false;
-    QByteArray content(qsizetype(info.st_size), Qt::Uninitialized);
+    const qint64 size = count < 0 ? qint64(info.st_size) : qMin(count, qint64(info.st_size));
+    QByteArray content(qsizetype(size), Qt::Uninitialized);
     qsizetype filled = 0;
     while (filled < content.size()) {
         const ssize_t n = ::pread(fd, content.data() + filled, size_t(content.size() - filled),
@@ -954,16 +956,17 @@ void SaveFile::cancel()
     m_work.reset();
 }
 
-bool SaveFile::readTarget(QByteArray *bytes, qint64 sizeLimit) const
+bool SaveFile::readTarget(QByteArray *bytes, qint64 sizeLimit, qint64 count) const
 {
     if (!m_work || !m_work->place.exists)
         return false;
     Fd fd;
     return !OpenFound(m_work->place, O_RDONLY, &fd).isError()
-        && ReadAll(fd.get(), sizeLimit, bytes);
+        && ReadAll(fd.get(), sizeLimit, bytes, count);
 }
 
-FileIdentity WriteTargetOf(const QString &path, QByteArray *content, qint64 contentLimit)
+FileIdentity WriteTargetOf(const QString &path, QByteArray *content, qint64 contentLimit,
+                           qint64 contentCount)
 {
     if (content)
         content->clear();
@@ -973,7 +976,7 @@ FileIdentity WriteTargetOf(const QString &path, QByteArray *content, qint64 cont
     Fd fd;
     if (content && place.exists && S_ISREG(place.info.st_mode)
         && !OpenFound(place, O_RDONLY, &fd).isError()
-        && !ReadAll(fd.get(), contentLimit, content)) {
+        && !ReadAll(fd.get(), contentLimit, content, contentCount)) {
         content->clear();
     }
     return IdentityOf(place);

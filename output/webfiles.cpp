@@ -88,7 +88,7 @@ struct PlannedFile
 {
     FileIdentity identity;
     QString text;
-    QByteArray content; // an existing file's bytes, up to MenuFileSizeLimit
+    QByteArray start; // an existing file's first MenuTestStart bytes
 };
 
 QString CleanPath(const QString &path)
@@ -99,9 +99,18 @@ QString CleanPath(const QString &path)
 PlannedFile PlannedTarget(const QString &path)
 {
     PlannedFile planned;
-    planned.identity = WriteTargetOf(path, &planned.content, MenuFileSizeLimit);
+    planned.identity = WriteTargetOf(path, &planned.start, MenuFileSizeLimit, MenuTestStart);
     planned.text = CleanPath(path);
     return planned;
+}
+
+// Every byte of the file a save of path would replace (as far as a menu
+// file may hold), for what its start cannot tell.
+QByteArray WholeTarget(const QString &path)
+{
+    QByteArray bytes;
+    WriteTargetOf(path, &bytes, MenuFileSizeLimit);
+    return bytes;
 }
 
 // The menu file is read, not written: it is the file a reader opens.
@@ -122,12 +131,16 @@ bool SameFile(const PlannedFile &a, const PlannedFile &b)
     return a.identity == b.identity;
 }
 
-// Whether bytes would be read as a menu. Bytes too many to check in the
-// memory left are no menu's (real menus are kilobytes).
-bool HoldsAMenu(const QByteArray &bytes)
+using WholeFile = std::function<QByteArray()>;
+
+// Whether a file whose first bytes are start would be read as a menu; whole
+// reads the rest where the start cannot tell (a web file's start always
+// does). Bytes too many to check in the memory left are no menu's (real
+// menus are kilobytes).
+bool HoldsAMenu(const QByteArray &start, const WholeFile &whole)
 {
     try {
-        return !bytes.isEmpty() && ReadsAsMenuFile(bytes);
+        return !start.isEmpty() && ReadsAsMenuFile(start, whole);
     } catch (const std::bad_alloc &) {
         return false;
     }
@@ -137,15 +150,21 @@ bool HoldsAMenu(const QByteArray &bytes)
 // menu file: the menu file itself (by any spelling, link or hard link), a
 // file named *.hmu (or a link to one), or a file that holds a menu.
 TargetClash::Kind MenuFileClash(const QString &path, const PlannedFile &target,
-                                const PlannedFile &menu)
+                                const PlannedFile &menu, const WholeFile &whole)
 {
     if (SameFile(target, menu))
         return TargetClash::MenuFile;
     if (HasMenuFileSuffix(path) || HasMenuFileSuffix(target.identity.name))
         return TargetClash::OtherMenuFile;
-    if (HoldsAMenu(target.content))
+    if (HoldsAMenu(target.start, whole))
         return TargetClash::MenuContent;
     return TargetClash::None;
+}
+
+TargetClash::Kind MenuFileClash(const QString &path, const PlannedFile &target,
+                                const PlannedFile &menu)
+{
+    return MenuFileClash(path, target, menu, [&path] { return WholeTarget(path); });
 }
 
 // The refusal of a web file over a menu file, for the file the writer has
@@ -156,8 +175,13 @@ FileError MenuFileRefusal(const QString &path, const SaveFile &file, const Plann
     target.identity = file.target();
     target.text = CleanPath(path);
     if (target.identity.kind == FileIdentity::Existing)
-        file.readTarget(&target.content, MenuFileSizeLimit);
-    switch (MenuFileClash(path, target, menu)) {
+        file.readTarget(&target.start, MenuFileSizeLimit, MenuTestStart);
+    const WholeFile whole = [&file] {
+        QByteArray bytes;
+        file.readTarget(&bytes, MenuFileSizeLimit);
+        return bytes;
+    };
+    switch (MenuFileClash(path, target, menu, whole)) {
     case TargetClash::None:
     case TargetClash::SameFile:
         return {};
@@ -333,7 +357,7 @@ TargetClash FindTargetClash(const QString &menuPath, const WebFileTargets &targe
             if (SameFile(planned, other))
                 return {TargetClash::SameFile, target.path};
         }
-        planned.content.clear();
+        planned.start.clear();
         seen.append(planned);
     }
     return {};

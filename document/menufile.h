@@ -88,8 +88,13 @@ public:
     MappedMenuFile(const MappedMenuFile &) = delete;
     MappedMenuFile &operator=(const MappedMenuFile &) = delete;
 
+    // How the bytes are held while the file is open: mapped (MapFileBytes:
+    // no copy, but a file another program shortens meanwhile raises
+    // SIGBUS), or read into memory.
+    enum class Hold { Mapped, Read };
+
     // Fails as LoadMenuFile does, leaving the object empty.
-    bool open(const QString &path, FileError *error = nullptr);
+    bool open(const QString &path, FileError *error = nullptr, Hold hold = Hold::Mapped);
 
     const QString &name() const override { return m_text.name(); }
     const QString &left() const override { return m_text.left(); }

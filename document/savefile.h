@@ -36,7 +36,8 @@ struct FileIdentity
 // The one way the program writes a file. The bytes go into a new file beside
 // the target, which is flushed to the disk and only then takes the target's
 // place, so a failed or interrupted write leaves an existing file exactly as
-// it was and leaves no stray file behind.
+// it was and leaves no stray file behind. Many files can share their flushes
+// (SaveBatch, document/savebatch.h).
 //
 // Refused before anything is written: an empty path, a target that exists
 // but is not a regular file (a folder, a device, a FIFO: replacing it would
@@ -104,10 +105,12 @@ public:
     bool readTarget(QByteArray *bytes, qint64 sizeLimit, qint64 count = -1) const;
 
 private:
+    friend class SaveBatch;
+
     // commit() in two steps, so that several files can be made complete
     // first and put in place after: prepare() leaves the new file complete
     // (and, with sync, on the disk) but not yet in the target's place;
-    // putInPlace() puts it there.
+    // putInPlace() puts it there once its bytes are on the disk.
     bool prepare(bool sync);
     bool putInPlace();
     bool fail(const FileError &error);

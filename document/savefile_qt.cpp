@@ -1,6 +1,7 @@
 // The writer where there is no POSIX system: Qt's own safe writer
 // (QSaveFile), with less precise reasons.
 
+#include "savebatch.h"
 #include "savefile.h"
 
 #include <QDir>
@@ -182,4 +183,39 @@ FileIdentity WriteTargetOf(const QString &path, QByteArray *content, qint64 cont
 FileIdentity FileIdentityOf(const QString &path)
 {
     return path.isEmpty() || !QFileInfo::exists(path) ? FileIdentity() : IdentityByPath(path);
+}
+
+// QSaveFile flushes each file as it puts it in place: a batch is a run of
+// single saves.
+struct SaveBatch::Work
+{
+};
+
+SaveBatch::SaveBatch()
+    : m_work(std::make_unique<Work>())
+{
+}
+
+SaveBatch::~SaveBatch()
+{
+    finish();
+}
+
+bool SaveBatch::add(SaveFile &file)
+{
+    return file.prepare(false);
+}
+
+void SaveBatch::flush() {}
+
+bool SaveBatch::putInPlace(SaveFile &file)
+{
+    return file.putInPlace();
+}
+
+void SaveBatch::finish() {}
+
+int SaveBatchCapacity()
+{
+    return 256;
 }

@@ -7,13 +7,14 @@
 #
 # Also timed, in the same rounds, for where the time goes:
 # - one run of tessarin-cli per menu, as a make rule per menu does;
+# - with --before, the earlier tessarin-cli's one run;
 # - the minimal safe writer (bench/minimalsafewrite.cpp) on the same files,
-#   each flushed on its own (what tessarin-cli's writer does now), and
-#   flushing the file system once before putting them all in place
-#   (--syncfs: the batch a writer could do);
-# - tessarin-cli with its flushes deferred to one syncfs at its end
-#   (bench/deferredsync.cpp, preloaded): what the run would cost with such a
-#   batch; not a safe way to write.
+#   each flushed on its own (what tessarin-cli's writer does for one menu),
+#   and flushing the file system once before putting them all in place
+#   (--syncfs: the least a batch can do);
+# - tessarin-cli with every flush of its own deferred to one syncfs at its
+#   end (bench/deferredsync.cpp, preloaded): the run's cost without its
+#   flushes; not a safe way to write.
 # Commands take turns, ROUNDS times after one unrecorded round; fastest and
 # median times are reported, and ratios as the median of the per-round
 # ratios and as the ratio of the fastest runs.
@@ -67,10 +68,10 @@ commands = {
     "tessarin-cli, a run a menu": each_menu(cli, "each"),
 }
 if before:
-    commands["before, a run a menu"] = each_menu(before, "before")
+    commands["before, one run"] = steps([before, "generate"] + menus("before"))
 times = run_rounds(commands, int(rounds))
 print_times(times)
 for name in commands:
     if name != "cp + sync -f":
-        print_ratio(times, name, "cp + sync -f", 3 if name == "tessarin-cli, one run" else None)
+        print_ratio(times, name, "cp + sync -f", 3 if name.endswith("one run") else None)
 PY

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QTextStream>
 
+#include <vector>
+
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <unistd.h>
@@ -180,6 +182,18 @@ void WatchForShortening(const QString &menuPath)
 void WatchForShortening(const QString &) {}
 #endif
 
+QString ReadFailure(const GenerateRequest &request, const FileError &error)
+{
+    return u"tessarin-cli: cannot read menu file "_s + QDir::toNativeSeparators(request.menuPath)
+        + u": "_s + error.systemText;
+}
+
+QString WriteFailure(const GenerateRequest &request, const WebFilesResult &result)
+{
+    return u"tessarin-cli: cannot write "_s + Shown(request.targets[result.failedFile]) + u": "_s
+        + result.error.systemText;
+}
+
 // One menu's files; false after writing its failure to errors.
 bool GenerateOne(const GenerateRequest &request, QTextStream &errors)
 {
@@ -187,16 +201,13 @@ bool GenerateOne(const GenerateRequest &request, QTextStream &errors)
     MappedMenuFile menu;
     FileError error;
     if (!menu.open(request.menuPath, &error)) {
-        errors << u"tessarin-cli: cannot read menu file "_s
-               << QDir::toNativeSeparators(request.menuPath) << u": "_s << error.systemText
-               << Qt::endl;
+        errors << ReadFailure(request, error) << Qt::endl;
         return false;
     }
     const WebFilesResult result = WriteWebFiles(menu, request.profile, request.targets,
                                                 request.menuPath);
     if (!result.ok()) {
-        errors << u"tessarin-cli: cannot write "_s << Shown(request.targets[result.failedFile])
-               << u": "_s << result.error.systemText << Qt::endl;
+        errors << WriteFailure(request, result) << Qt::endl;
         return false;
     }
     const QString warning = ClassicNameWarning(request, menu.name());
@@ -205,10 +216,53 @@ bool GenerateOne(const GenerateRequest &request, QTextStream &errors)
     return true;
 }
 
+// Many menus' files, put in place a group at a time with one flush of the
+// disk for each group (WebFilesBatch). What each menu has to say waits for
+// its group, so that the lines come in the run's order. The menu files are
+// read, not mapped: one shortened while it is read must not end the run
+// with a group of other menus' files written but not yet in place.
+int GenerateMany(const QList<GenerateRequest> &run, QTextStream &errors)
+{
+    WebFilesBatch batch;
+    std::vector<QString> lines(size_t(run.size())); // for each menu, what it has to say
+    bool failed = false;
+    qsizetype said = 0;
+    const auto finishGroup = [&](qsizetype upTo) {
+        batch.finish();
+        for (; said < upTo; ++said) {
+            if (!lines[size_t(said)].isEmpty())
+                errors << lines[size_t(said)] << Qt::endl;
+        }
+    };
+    for (qsizetype i = 0; i < run.size(); ++i) {
+        if (!batch.hasRoom())
+            finishGroup(i);
+        const GenerateRequest &request = run.at(i);
+        QString &line = lines[size_t(i)];
+        MappedMenuFile menu;
+        FileError error;
+        if (!menu.open(request.menuPath, &error, MappedMenuFile::Hold::Read)) {
+            line = ReadFailure(request, error);
+            failed = true;
+            continue;
+        }
+        const QString warning = ClassicNameWarning(request, menu.name());
+        batch.write(menu, request.profile, request.targets, request.menuPath,
+                    [&request, &line, &failed, warning](const WebFilesResult &result) {
+                        line = result.ok() ? warning : WriteFailure(request, result);
+                        failed = failed || !result.ok();
+                    });
+    }
+    finishGroup(run.size());
+    return failed ? 1 : 0;
+}
+
 } // namespace
 
 int RunGenerate(const QList<GenerateRequest> &run, QTextStream &errors)
 {
+    if (run.size() > 1)
+        return GenerateMany(run, errors);
     bool failed = false;
     for (const GenerateRequest &request : run) {
         if (!GenerateOne(request, errors))

@@ -160,11 +160,13 @@ bool LoadMenuFile(const QString &path, MenuDocument *document, FileError *error)
     }
 }
 
-bool MappedMenuFile::open(const QString &path, FileError *error)
+bool MappedMenuFile::open(const QString &path, FileError *error, Hold hold)
 {
     try {
-        return MapFileBytes(path, &m_bytes, error, MenuFileSizeLimit)
-            && m_text.read(m_bytes.bytes(), error);
+        const bool held = hold == Hold::Mapped
+            ? MapFileBytes(path, &m_bytes, error, MenuFileSizeLimit)
+            : ReadFileBytes(path, &m_bytes, error, MenuFileSizeLimit);
+        return held && m_text.read(m_bytes.bytes(), error);
     } catch (const std::bad_alloc &) {
         return FailWith(error, MakeFileError(FileErrorKind::OutOfMemory));
     }
@@ -173,4 +175,11 @@ bool MappedMenuFile::open(const QString &path, FileError *error)
 bool ReadsAsMenuFile(const QByteArray &bytes)
 {
     return bytes.size() <= MenuFileSizeLimit && IsMenuText(bytes);
+}
+
+bool ReadsAsMenuFile(const QByteArray &start, const std::function<QByteArray()> &whole)
+{
+    if (start.size() < MenuTestStart)
+        return ReadsAsMenuFile(start);
+    return !StartRulesOutMenu(start) && ReadsAsMenuFile(whole());
 }

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QIODevice;
 
 // The menu file ("hmu"): Windows-1251 text, CR LF after every line (read
@@ -86,8 +88,13 @@ public:
     MappedMenuFile(const MappedMenuFile &) = delete;
     MappedMenuFile &operator=(const MappedMenuFile &) = delete;
 
+    // How the bytes are held while the file is open: mapped (MapFileBytes:
+    // no copy, but a file another program shortens meanwhile raises
+    // SIGBUS), or read into memory.
+    enum class Hold { Mapped, Read };
+
     // Fails as LoadMenuFile does, leaving the object empty.
-    bool open(const QString &path, FileError *error = nullptr);
+    bool open(const QString &path, FileError *error = nullptr, Hold hold = Hold::Mapped);
 
     const QString &name() const override { return m_text.name(); }
     const QString &left() const override { return m_text.left(); }
@@ -102,3 +109,14 @@ private:
 // Whether LoadMenuFile would take a file holding bytes as a menu (the same
 // test, without making the document).
 bool ReadsAsMenuFile(const QByteArray &bytes);
+
+// How much of a file the test below reads first: the first three lines of
+// most files that are no menu, every web file the program writes among
+// them, whatever the file's size.
+inline constexpr qint64 MenuTestStart = qint64(64) * 1024;
+
+// The same test, told by the file's first MenuTestStart bytes (start: fewer
+// when that is the whole file) where they tell (StartRulesOutMenu), else by
+// every byte of it, which whole() reads (nothing when the file cannot be
+// read or is over MenuFileSizeLimit).
+bool ReadsAsMenuFile(const QByteArray &start, const std::function<QByteArray()> &whole);

@@ -478,6 +478,7 @@ struct Start
 {
     qsizetype lines = 0; // up to three
     bool keyed = false;
+    qsizetype next = 0; // the byte after the last of them and its line end
 };
 
 Start StartOf(const FileText &text)
@@ -485,8 +486,9 @@ Start StartOf(const FileText &text)
     return WithLinesOf(text.encoding, [&text](auto reader) {
         Start start;
         // (NULs are looked for line by line: the file is not searched.)
-        ForEachLine<decltype(reader)>(text, 0, true, [&start](auto line, qsizetype) {
+        ForEachLine<decltype(reader)>(text, 0, true, [&start](auto line, qsizetype next) {
             start.keyed = start.keyed || IsHeaderLine(line);
+            start.next = next;
             return ++start.lines < 3;
         });
         return start;
@@ -577,6 +579,16 @@ bool IsMenuText(QByteArrayView fileBytes)
 {
     const FileText text = FileText::of(fileBytes);
     return StartOf(text).keyed && !LooksBinary(text);
+}
+
+bool StartRulesOutMenu(QByteArrayView fileStart)
+{
+    // A line ends at its first CR or LF, the first in the whole file too:
+    // three lines that end before the start does are the file's first three,
+    // whatever follows. (One that runs to the start's end may go on.)
+    const FileText text = FileText::of(fileStart);
+    const Start start = StartOf(text);
+    return start.lines == 3 && !start.keyed && start.next < text.body.size();
 }
 
 bool MenuFileText::read(QByteArrayView fileBytes, FileError *error)

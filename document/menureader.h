@@ -130,6 +130,12 @@ private:
 // however long) before the binary test reads the rest.
 bool IsMenuText(QByteArrayView fileBytes);
 
+// Whether the first bytes of a file already show that IsMenuText is false
+// for the whole file, whatever follows them: they hold its first three lines
+// whole, and none of them is a header line. False when they cannot tell (a
+// header line among them, or fewer than three whole lines).
+bool StartRulesOutMenu(QByteArrayView fileStart);
+
 // Whether a line is one a menu holds in its first three lines: a key of the
 // menu (NAME_ID, LEFT or TOP, letter case ignored), an equals sign and a
 // value, where blanks (a form feed among them) may stand around the key.

@@ -213,11 +213,7 @@ bool ReadFileBytes(const QString &path, QByteArray *bytes, FileError *error, qin
 
 bool MapFileBytes(const QString &path, FileBytes *bytes, FileError *error, qint64 sizeLimit)
 {
-    FileBytes read;
-    if (!ReadFileBytes(path, &read.m_read, error, sizeLimit))
-        return false;
-    *bytes = std::move(read);
-    return true;
+    return ReadFileBytes(path, bytes, error, sizeLimit);
 }
 
 void FileBytes::release()
@@ -228,6 +224,15 @@ void FileBytes::release()
 }
 
 #endif
+
+bool ReadFileBytes(const QString &path, FileBytes *bytes, FileError *error, qint64 sizeLimit)
+{
+    FileBytes read;
+    if (!ReadFileBytes(path, &read.m_read, error, sizeLimit))
+        return false;
+    *bytes = std::move(read);
+    return true;
+}
 
 FileBytes::~FileBytes()
 {

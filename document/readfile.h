@@ -34,6 +34,7 @@ public:
 
 private:
     friend bool MapFileBytes(const QString &, FileBytes *, FileError *, qint64);
+    friend bool ReadFileBytes(const QString &, FileBytes *, FileError *, qint64);
     void release();
 
     void *m_map = nullptr;
@@ -48,3 +49,8 @@ private:
 // maps must be ready for that. On failure *bytes is left as it was.
 bool MapFileBytes(const QString &path, FileBytes *bytes, FileError *error = nullptr,
                   qint64 sizeLimit = -1);
+
+// The same, the bytes read whole, never mapped: a copy, which no other
+// program can shorten while it is read.
+bool ReadFileBytes(const QString &path, FileBytes *bytes, FileError *error = nullptr,
+                   qint64 sizeLimit = -1);

@@ -36,7 +36,8 @@ struct FileIdentity
 // The one way the program writes a file. The bytes go into a new file beside
 // the target, which is flushed to the disk and only then takes the target's
 // place, so a failed or interrupted write leaves an existing file exactly as
-// it was and leaves no stray file behind.
+// it was and leaves no stray file behind. Many files can share their flushes
+// (SaveBatch, document/savebatch.h).
 //
 // Refused before anything is written: an empty path, a target that exists
 // but is not a regular file (a folder, a device, a FIFO: replacing it would
@@ -98,15 +99,18 @@ public:
     // After open(): the file the write replaces or creates.
     const FileIdentity &target() const { return m_target; }
     // After open(): the bytes of the file the write replaces, read from the
-    // file open() found; false when there is none, it cannot be read or it
-    // holds more than sizeLimit bytes.
-    bool readTarget(QByteArray *bytes, qint64 sizeLimit) const;
+    // file open() found (its first count bytes, where count is not
+    // negative); false when there is none, it cannot be read or it holds
+    // more than sizeLimit bytes.
+    bool readTarget(QByteArray *bytes, qint64 sizeLimit, qint64 count = -1) const;
 
 private:
+    friend class SaveBatch;
+
     // commit() in two steps, so that several files can be made complete
     // first and put in place after: prepare() leaves the new file complete
     // (and, with sync, on the disk) but not yet in the target's place;
-    // putInPlace() puts it there.
+    // putInPlace() puts it there once its bytes are on the disk.
     bool prepare(bool sync);
     bool putInPlace();
     bool fail(const FileError &error);
@@ -134,10 +138,10 @@ bool SaveFileBytes(const QString &path, QByteArrayView bytes, FileError *error =
 
 // The file a save of path would replace or create, found as SaveFile::open
 // finds it; Unknown where it would refuse. *content, when given, gets the
-// bytes of an existing regular file of at most contentLimit bytes, and is
-// empty otherwise.
+// bytes of an existing regular file of at most contentLimit bytes (its first
+// contentCount bytes, where that is not negative), and is empty otherwise.
 FileIdentity WriteTargetOf(const QString &path, QByteArray *content = nullptr,
-                           qint64 contentLimit = 0);
+                           qint64 contentLimit = 0, qint64 contentCount = -1);
 
 // The file at path as a reader opens it (every link followed); Unknown when
 // there is none.

@@ -1,6 +1,7 @@
 // The writer on POSIX systems: the kernel's own calls, so that links, shared
 // folders, hard links and what a file was are handled as savefile.h says.
 
+#include "savebatch.h"
 #include "savefile.h"
 #include "savefile_p.h"
 
@@ -11,14 +12,18 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/utsname.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -303,13 +308,15 @@ int CopyContent(int from, int to)
     }
 }
 
-// Every byte of the open file, when it holds at most limit.
-bool ReadAll(int fd, qint64 limit, QByteArray *bytes)
+// Every byte of the open file (its first count, where count is not
+// negative), when it holds at most limit.
+bool ReadAll(int fd, qint64 limit, QByteArray *bytes, qint64 count = -1)
 {
     struct stat info;
     if (::fstat(fd, &info) != 0 || qint64(info.st_size) > limit)
         return false;
-    QByteArray content(qsizetype(info.st_size), Qt::Uninitialized);
+    const qint64 size = count < 0 ? qint64(info.st_size) : qMin(count, qint64(info.st_size));
+    QByteArray content(qsizetype(size), Qt::Uninitialized);
     qsizetype filled = 0;
     while (filled < content.size()) {
         const ssize_t n = ::pread(fd, content.data() + filled, size_t(content.size() - filled),
@@ -807,6 +814,20 @@ FileError ReplaceInPlace(const Place &place, const Temporary &from, qint64 size,
     return failure;
 }
 
+// Puts the new file fd's bytes on the disk; 0 or the error number. Only
+// the bytes (and the size, which finds them) need to be there before the
+// file takes the target's place, unless it was given what the replaced file
+// was (old: owner, mode, attributes) and that differs from what it was made
+// with (made): a crash must not leave the new content with the wrong owner,
+// or with a mode that lets others read it.
+int SyncNewFile(int fd, const struct stat &made, const ReplacedFile *old)
+{
+    const bool given = old
+        && (old->info.st_uid != made.st_uid || old->info.st_gid != made.st_gid
+            || (old->info.st_mode & 07777) != (made.st_mode & 07777) || !old->attributes.empty());
+    return (given ? ::fsync(fd) : ::fdatasync(fd)) != 0 ? errno : 0;
+}
+
 // The folder's path for a message, as the kernel knows it.
 QString FolderPath(int folder, const QString &fallback)
 {
@@ -826,10 +847,13 @@ struct SaveFile::Work
 
     Place place;
     Temporary temporary;
-    qint64 size = 0; // bytes written so far
+    quint64 serial = 0;    // the order in which saves started their new files
+    struct stat made = {}; // the new file as it was made, before anything was given to it
+    qint64 size = 0;       // bytes written so far
     Stage stage = Stage::Open;
     bool replacing = false; // from prepare() on
     bool inPlace = false;
+    bool durable = false; // its bytes on the disk, or (in place) nothing to put there
     ReplacedFile old;
 };
 
@@ -870,6 +894,10 @@ bool SaveFile::open()
     SweepSlots(place.folder.get(), place.name);
     if (const int failed = CreateTemporary(place.folder.get(), place.name, &m_work->temporary))
         return fail(FileErrorFromErrno(failed, true));
+    static std::atomic<quint64> serials{0};
+    m_work->serial = ++serials;
+    if (::fstat(m_work->temporary.fd.get(), &m_work->made) != 0)
+        return fail(FileErrorFromErrno(errno, true));
     // No more readable while it is written than the file it replaces; the
     // rest of what the old file was follows in commit().
     if (place.exists && ::fchmod(m_work->temporary.fd.get(), place.info.st_mode & 0777) != 0)
@@ -906,17 +934,23 @@ bool SaveFile::prepare(bool sync)
             return fail(FileErrorFromErrno(failed, true));
     }
     // On the disk before it replaces anything: a crash after the rename must
-    // not leave an empty file where the old one was.
-    if (!work.inPlace && sync && (work.replacing ? ::fsync(fd) : ::fdatasync(fd)) != 0)
-        return fail(FileErrorFromErrno(errno, true));
+    // not leave an empty file where the old one was. (A batch puts many on
+    // the disk at once.)
     work.stage = Work::Stage::Prepared;
-    AtStep(SaveStep::NewFileReady);
+    work.durable = work.inPlace;
+    if (sync && !work.durable) {
+        if (const int failed = SyncNewFile(fd, work.made, work.replacing ? &work.old : nullptr))
+            return fail(FileErrorFromErrno(failed, true));
+        work.durable = true;
+    }
+    if (work.durable)
+        AtStep(SaveStep::NewFileReady);
     return true;
 }
 
 bool SaveFile::putInPlace()
 {
-    if (!m_work || m_work->stage != Work::Stage::Prepared)
+    if (!m_work || m_work->stage != Work::Stage::Prepared || !m_work->durable)
         return failOutOfTurn();
     Work &work = *m_work;
     const int folder = work.place.folder.get();
@@ -954,16 +988,17 @@ void SaveFile::cancel()
     m_work.reset();
 }
 
-bool SaveFile::readTarget(QByteArray *bytes, qint64 sizeLimit) const
+bool SaveFile::readTarget(QByteArray *bytes, qint64 sizeLimit, qint64 count) const
 {
     if (!m_work || !m_work->place.exists)
         return false;
     Fd fd;
     return !OpenFound(m_work->place, O_RDONLY, &fd).isError()
-        && ReadAll(fd.get(), sizeLimit, bytes);
+        && ReadAll(fd.get(), sizeLimit, bytes, count);
 }
 
-FileIdentity WriteTargetOf(const QString &path, QByteArray *content, qint64 contentLimit)
+FileIdentity WriteTargetOf(const QString &path, QByteArray *content, qint64 contentLimit,
+                           qint64 contentCount)
 {
     if (content)
         content->clear();
@@ -973,7 +1008,7 @@ FileIdentity WriteTargetOf(const QString &path, QByteArray *content, qint64 cont
     Fd fd;
     if (content && place.exists && S_ISREG(place.info.st_mode)
         && !OpenFound(place, O_RDONLY, &fd).isError()
-        && !ReadAll(fd.get(), contentLimit, content)) {
+        && !ReadAll(fd.get(), contentLimit, content, contentCount)) {
         content->clear();
     }
     return IdentityOf(place);
@@ -990,4 +1025,161 @@ FileIdentity FileIdentityOf(const QString &path)
     identity.inode = quint64(info.st_ino);
     identity.name = QFileInfo(path).fileName();
     return identity;
+}
+
+// ---- Many files with few flushes ---------------------------------------------
+
+namespace {
+
+// Whether a flush of a whole file system reports the failure to write any
+// file of it back (syncfs since Linux 5.8; before, it failed only to start).
+bool FileSystemFlushReports()
+{
+#ifdef Q_OS_LINUX
+    static const bool reports = [] {
+        struct utsname system;
+        int major = 0;
+        int minor = 0;
+        return ::uname(&system) == 0 && std::sscanf(system.release, "%d.%d", &major, &minor) == 2
+            && (major > 5 || (major == 5 && minor >= 8));
+    }();
+    return reports;
+#else
+    return false;
+#endif
+}
+
+int FlushFileSystem(int fd)
+{
+#ifdef Q_OS_LINUX
+    return ::syncfs(fd) == 0 ? 0 : errno;
+#else
+    Q_UNUSED(fd);
+    return ENOSYS;
+#endif
+}
+
+} // namespace
+
+struct SaveBatch::Work
+{
+    std::vector<SaveFile *> added; // complete, their bytes not yet on the disk
+
+    // The folders of the files put in place, one open for each file system.
+    struct Folders
+    {
+        dev_t device = 0;
+        ino_t inode = 0;      // of the first
+        Fd first;             // open for flushing it
+        bool several = false; // more than one on the file system
+    };
+    std::vector<Folders> folders;
+};
+
+SaveBatch::SaveBatch()
+    : m_work(std::make_unique<Work>())
+{
+}
+
+SaveBatch::~SaveBatch()
+{
+    finish();
+}
+
+bool SaveBatch::add(SaveFile &file)
+{
+    if (!file.prepare(false))
+        return false;
+    if (!file.m_work->durable)
+        m_work->added.push_back(&file);
+    return true;
+}
+
+void SaveBatch::flush()
+{
+    std::vector<SaveFile *> waiting;
+    for (SaveFile *file : std::exchange(m_work->added, {})) {
+        if (file->m_work && file->m_work->stage == SaveFile::Work::Stage::Prepared)
+            waiting.push_back(file);
+    }
+    while (!waiting.empty()) {
+        const dev_t device = waiting.front()->m_work->made.st_dev;
+        std::vector<SaveFile *> here;
+        std::vector<SaveFile *> elsewhere;
+        for (SaveFile *file : waiting)
+            (file->m_work->made.st_dev == device ? here : elsewhere).push_back(file);
+        waiting = std::move(elsewhere);
+        // One flush of the file system, through the file made first: the
+        // system reports a failure to write back anything on it since that
+        // file was opened, and every other file here was written after.
+        // Where it fails (perhaps for another program's file), or cannot
+        // tell, each file is flushed on its own and fails on its own.
+        const SaveFile *first = here.front();
+        for (const SaveFile *file : here) {
+            if (file->m_work->serial < first->m_work->serial)
+                first = file;
+        }
+        const bool flushed = FileSystemFlushReports()
+            && FlushFileSystem(first->m_work->temporary.fd.get()) == 0;
+        for (SaveFile *file : here) {
+            SaveFile::Work &work = *file->m_work;
+            if (!flushed) {
+                if (const int failed = SyncNewFile(work.temporary.fd.get(), work.made,
+                                                   work.replacing ? &work.old : nullptr)) {
+                    file->fail(FileErrorFromErrno(failed, true));
+                    continue;
+                }
+            }
+            work.durable = true;
+            AtStep(SaveStep::NewFileReady);
+        }
+    }
+}
+
+bool SaveBatch::putInPlace(SaveFile &file)
+{
+    if (file.m_work && file.m_work->stage == SaveFile::Work::Stage::Prepared) {
+        const int folder = file.m_work->place.folder.get();
+        struct stat info;
+        if (::fstat(folder, &info) == 0) {
+            const auto known = std::find_if(m_work->folders.begin(), m_work->folders.end(),
+                                            [&info](const Work::Folders &folders) {
+                                                return folders.device == info.st_dev;
+                                            });
+            if (known == m_work->folders.end()) {
+                Work::Folders folders;
+                folders.device = info.st_dev;
+                folders.inode = info.st_ino;
+                folders.first = Fd(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+                m_work->folders.push_back(std::move(folders));
+            } else if (known->inode != info.st_ino) {
+                known->several = true;
+            }
+        }
+    }
+    return file.putInPlace();
+}
+
+void SaveBatch::finish()
+{
+    // A folder is flushed on its own; several on one file system, with it.
+    for (const Work::Folders &folders : std::exchange(m_work->folders, {})) {
+        if (!folders.first.valid())
+            continue;
+        if (folders.several && FlushFileSystem(folders.first.get()) == 0)
+            continue;
+        (void)::fsync(folders.first.get());
+    }
+}
+
+int SaveBatchCapacity()
+{
+    // A file held by a batch keeps two open: its folder and its new file.
+    constexpr rlim_t Kept = 64; // for the program's other files
+    constexpr rlim_t Most = 1024;
+    struct rlimit limit;
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return 256;
+    const rlim_t open = limit.rlim_cur == RLIM_INFINITY ? 2 * Most + Kept : limit.rlim_cur;
+    return int(qBound<rlim_t>(1, open > Kept ? (open - Kept) / 2 : 1, Most));
 }

@@ -1,6 +1,7 @@
 // The writer where there is no POSIX system: Qt's own safe writer
 // (QSaveFile), with less precise reasons.
 
+#include "savebatch.h"
 #include "savefile.h"
 
 #include <QDir>
@@ -146,33 +147,75 @@ void SaveFile::cancel()
     }
 }
 
-bool SaveFile::readTarget(QByteArray *bytes, qint64 sizeLimit) const
+namespace {
+
+// The file's bytes (its first count, where count is not negative), when it
+// holds at most sizeLimit.
+bool ReadStart(const QString &path, QByteArray *bytes, qint64 sizeLimit, qint64 count)
 {
-    if (!m_work)
-        return false;
-    QFile file(m_work->target);
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > sizeLimit)
         return false;
-    *bytes = file.readAll();
+    *bytes = count < 0 ? file.readAll() : file.read(count);
     return file.error() == QFileDevice::NoError;
 }
 
-FileIdentity WriteTargetOf(const QString &path, QByteArray *content, qint64 contentLimit)
+} // namespace
+
+bool SaveFile::readTarget(QByteArray *bytes, qint64 sizeLimit, qint64 count) const
+{
+    return m_work && ReadStart(m_work->target, bytes, sizeLimit, count);
+}
+
+FileIdentity WriteTargetOf(const QString &path, QByteArray *content, qint64 contentLimit,
+                           qint64 contentCount)
 {
     if (content)
         content->clear();
     if (path.isEmpty())
         return {};
     const QString target = FollowLinks(path);
-    if (content) {
-        QFile file(target);
-        if (file.open(QIODevice::ReadOnly) && file.size() <= contentLimit)
-            *content = file.readAll();
-    }
+    if (content && !ReadStart(target, content, contentLimit, contentCount))
+        content->clear();
     return IdentityByPath(target);
 }
 
 FileIdentity FileIdentityOf(const QString &path)
 {
     return path.isEmpty() || !QFileInfo::exists(path) ? FileIdentity() : IdentityByPath(path);
+}
+
+// QSaveFile flushes each file as it puts it in place: a batch is a run of
+// single saves.
+struct SaveBatch::Work
+{
+};
+
+SaveBatch::SaveBatch()
+    : m_work(std::make_unique<Work>())
+{
+}
+
+SaveBatch::~SaveBatch()
+{
+    finish();
+}
+
+bool SaveBatch::add(SaveFile &file)
+{
+    return file.prepare(false);
+}
+
+void SaveBatch::flush() {}
+
+bool SaveBatch::putInPlace(SaveFile &file)
+{
+    return file.putInPlace();
+}
+
+void SaveBatch::finish() {}
+
+int SaveBatchCapacity()
+{
+    return 256;
 }

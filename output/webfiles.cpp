@@ -2,6 +2,7 @@
 
 #include "document/menufile.h"
 #include "document/menufilename.h"
+#include "document/savebatch.h"
 #include "document/savefile.h"
 #include "document/textlist.h"
 #include "generate/behaviourscript.h"
@@ -14,7 +15,9 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <memory>
 #include <new>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -88,7 +91,7 @@ struct PlannedFile
 {
     FileIdentity identity;
     QString text;
-    QByteArray content; // an existing file's bytes, up to MenuFileSizeLimit
+    QByteArray start; // an existing file's first MenuTestStart bytes
 };
 
 QString CleanPath(const QString &path)
@@ -99,9 +102,18 @@ QString CleanPath(const QString &path)
 PlannedFile PlannedTarget(const QString &path)
 {
     PlannedFile planned;
-    planned.identity = WriteTargetOf(path, &planned.content, MenuFileSizeLimit);
+    planned.identity = WriteTargetOf(path, &planned.start, MenuFileSizeLimit, MenuTestStart);
     planned.text = CleanPath(path);
     return planned;
+}
+
+// Every byte of the file a save of path would replace (as far as a menu
+// file may hold), for what its start cannot tell.
+QByteArray WholeTarget(const QString &path)
+{
+    QByteArray bytes;
+    WriteTargetOf(path, &bytes, MenuFileSizeLimit);
+    return bytes;
 }
 
 // The menu file is read, not written: it is the file a reader opens.
@@ -122,12 +134,16 @@ bool SameFile(const PlannedFile &a, const PlannedFile &b)
     return a.identity == b.identity;
 }
 
-// Whether bytes would be read as a menu. Bytes too many to check in the
-// memory left are no menu's (real menus are kilobytes).
-bool HoldsAMenu(const QByteArray &bytes)
+using WholeFile = std::function<QByteArray()>;
+
+// Whether a file whose first bytes are start would be read as a menu; whole
+// reads the rest where the start cannot tell (a web file's start always
+// does). Bytes too many to check in the memory left are no menu's (real
+// menus are kilobytes).
+bool HoldsAMenu(const QByteArray &start, const WholeFile &whole)
 {
     try {
-        return !bytes.isEmpty() && ReadsAsMenuFile(bytes);
+        return !start.isEmpty() && ReadsAsMenuFile(start, whole);
     } catch (const std::bad_alloc &) {
         return false;
     }
@@ -137,15 +153,21 @@ bool HoldsAMenu(const QByteArray &bytes)
 // menu file: the menu file itself (by any spelling, link or hard link), a
 // file named *.hmu (or a link to one), or a file that holds a menu.
 TargetClash::Kind MenuFileClash(const QString &path, const PlannedFile &target,
-                                const PlannedFile &menu)
+                                const PlannedFile &menu, const WholeFile &whole)
 {
     if (SameFile(target, menu))
         return TargetClash::MenuFile;
     if (HasMenuFileSuffix(path) || HasMenuFileSuffix(target.identity.name))
         return TargetClash::OtherMenuFile;
-    if (HoldsAMenu(target.content))
+    if (HoldsAMenu(target.start, whole))
         return TargetClash::MenuContent;
     return TargetClash::None;
+}
+
+TargetClash::Kind MenuFileClash(const QString &path, const PlannedFile &target,
+                                const PlannedFile &menu)
+{
+    return MenuFileClash(path, target, menu, [&path] { return WholeTarget(path); });
 }
 
 // The refusal of a web file over a menu file, for the file the writer has
@@ -156,8 +178,13 @@ FileError MenuFileRefusal(const QString &path, const SaveFile &file, const Plann
     target.identity = file.target();
     target.text = CleanPath(path);
     if (target.identity.kind == FileIdentity::Existing)
-        file.readTarget(&target.content, MenuFileSizeLimit);
-    switch (MenuFileClash(path, target, menu)) {
+        file.readTarget(&target.start, MenuFileSizeLimit, MenuTestStart);
+    const WholeFile whole = [&file] {
+        QByteArray bytes;
+        file.readTarget(&bytes, MenuFileSizeLimit);
+        return bytes;
+    };
+    switch (MenuFileClash(path, target, menu, whole)) {
     case TargetClash::None:
     case TargetClash::SameFile:
         return {};
@@ -171,8 +198,33 @@ FileError MenuFileRefusal(const QString &path, const SaveFile &file, const Plann
     return MakeFileError(FileErrorKind::MenuFileTarget);
 }
 
+// A menu's files written into a batch (WebFilesBatch), complete but not yet
+// in their targets' places, and what writing them gave.
+struct StagedFile
+{
+    WebFile file;
+    QString path;
+    std::unique_ptr<SaveFile> saving;
+};
+
+struct StagedMenu
+{
+    std::vector<StagedFile> files; // in the order written
+    WebFilesResult result;
+    WebFilesBatch::Done done;
+};
+
+// Where a batch keeps the files a menu writes; none puts each file in place
+// as soon as it is written.
+struct Staging
+{
+    SaveBatch &batch;
+    StagedMenu &menu;
+};
+
 // Writes one file to its target; the failure, or no error.
-FileError WriteTarget(const WebFileTarget &target, const FileMaker &make, const PlannedFile &menu)
+FileError WriteTarget(WebFile file, const WebFileTarget &target, const FileMaker &make,
+                      const PlannedFile &menu, Staging *staging)
 {
     switch (target.kind) {
     case WebFileTarget::Skipped:
@@ -186,14 +238,21 @@ FileError WriteTarget(const WebFileTarget &target, const FileMaker &make, const 
         // (Refused by its name before the writer is asked anything.)
         if (HasMenuFileSuffix(target.path))
             return MakeFileError(FileErrorKind::MenuFileTarget);
-        SaveFile file(target.path);
-        if (!file.open())
-            return file.error();
-        if (const FileError refusal = MenuFileRefusal(target.path, file, menu); refusal.isError())
+        auto saving = std::make_unique<SaveFile>(target.path);
+        if (!saving->open())
+            return saving->error();
+        if (const FileError refusal = MenuFileRefusal(target.path, *saving, menu);
+            refusal.isError()) {
             return refusal; // (the writer drops its new file)
-        if (make([&file](QByteArrayView chunk) { return file.write(chunk); }) && file.commit())
-            return {};
-        return file.error();
+        }
+        if (!make([&saving](QByteArrayView chunk) { return saving->write(chunk); }))
+            return saving->error();
+        if (!staging)
+            return saving->commit() ? FileError() : saving->error();
+        if (!staging->batch.add(*saving))
+            return saving->error();
+        staging->menu.files.push_back({file, target.path, std::move(saving)});
+        return {};
     }
     }
     return MakeFileError(FileErrorKind::Other);
@@ -206,7 +265,7 @@ QString PageLink(const WebFileTarget &page, const WebFileTarget &file)
 }
 
 WebFilesResult WriteFiles(const ProfileFiles &files, const WebFileChooser &choose,
-                          const QString &menuPath)
+                          const QString &menuPath, Staging *staging = nullptr)
 {
     const PlannedFile menu = PlannedMenu(menuPath);
     WebFileTargets chosen;
@@ -242,7 +301,7 @@ WebFilesResult WriteFiles(const ProfileFiles &files, const WebFileChooser &choos
         }
         if (!result.error.isError() && make) {
             try {
-                result.error = WriteTarget(target, make, menu);
+                result.error = WriteTarget(file, target, make, menu, staging);
             } catch (const std::bad_alloc &) {
                 result.error = MakeFileError(FileErrorKind::OutOfMemory);
             }
@@ -333,7 +392,7 @@ TargetClash FindTargetClash(const QString &menuPath, const WebFileTargets &targe
             if (SameFile(planned, other))
                 return {TargetClash::SameFile, target.path};
         }
-        planned.content.clear();
+        planned.start.clear();
         seen.append(planned);
     }
     return {};
@@ -359,6 +418,68 @@ WebFilesResult WriteWebFiles(const MenuSource &menu, OutputProfile profile,
     return WriteFiles(
         FilesOf(profile, menu, [&menu] { return MenuDocumentFrom(menu); }),
         [&targets](WebFile file) { return targets[file]; }, menuPath);
+}
+
+struct WebFilesBatch::Work
+{
+    SaveBatch batch;
+    int capacity = SaveBatchCapacity();
+    int files = 0; // held by menus
+    std::vector<StagedMenu> menus;
+};
+
+WebFilesBatch::WebFilesBatch()
+    : m_work(std::make_unique<Work>())
+{
+}
+
+WebFilesBatch::~WebFilesBatch()
+{
+    finish();
+}
+
+bool WebFilesBatch::hasRoom() const
+{
+    constexpr int MostOfAMenu = 4;
+    return m_work->files == 0 || m_work->files + MostOfAMenu <= m_work->capacity;
+}
+
+void WebFilesBatch::write(const MenuSource &menu, OutputProfile profile,
+                          const WebFileTargets &targets, const QString &menuPath, Done done)
+{
+    StagedMenu staged;
+    staged.done = std::move(done);
+    Staging staging{m_work->batch, staged};
+    staged.result = WriteFiles(
+        FilesOf(profile, menu, [&menu] { return MenuDocumentFrom(menu); }),
+        [&targets](WebFile file) { return targets[file]; }, menuPath, &staging);
+    m_work->files += int(staged.files.size());
+    m_work->menus.push_back(std::move(staged));
+}
+
+void WebFilesBatch::finish()
+{
+    std::vector<StagedMenu> menus = std::exchange(m_work->menus, {});
+    m_work->files = 0;
+    m_work->batch.flush();
+    // Each menu's files in order, up to its first failure: the files after
+    // it are dropped, as a menu written alone never writes them.
+    for (StagedMenu &menu : menus) {
+        for (StagedFile &staged : menu.files) {
+            if (m_work->batch.putInPlace(*staged.saving))
+                continue;
+            menu.result.failedFile = staged.file;
+            menu.result.failedPath = staged.path;
+            menu.result.error = staged.saving->error();
+            break;
+        }
+        menu.files.clear(); // (drops any file left)
+    }
+    m_work->batch.finish();
+    for (const StagedMenu &menu : menus) {
+        if (menu.done)
+            menu.done(menu.result);
+    }
 }
 
 namespace {

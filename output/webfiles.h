@@ -9,6 +9,7 @@
 #include <QStringView>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // Writing a menu's web files: the one way the window (Create-menu, preview)
@@ -160,3 +161,35 @@ WebFilesResult WriteWebFiles(const MenuSource &menu, OutputProfile profile,
 using WebFileChooser = std::function<WebFileTarget(WebFile file)>;
 WebFilesResult WriteWebFiles(const MenuDocument &document, OutputProfile profile,
                              const WebFileChooser &choose, const QString &menuPath = QString());
+
+// Writes the web files of many menus, each as WriteWebFiles(MenuSource)
+// writes it, but puts them in their targets' places a group at a time, with
+// one flush of the disk for the group instead of one a file (SaveBatch). A
+// menu's files still take their places in its order and stop at its first
+// failure, leaving the files before it in place. Each menu's result comes to
+// its done in the order the menus were written, once its files are in place
+// (or one failed): in finish(), which the caller calls when there is no room
+// for another menu, and at the end.
+class WebFilesBatch
+{
+public:
+    using Done = std::function<void(const WebFilesResult &result)>;
+
+    WebFilesBatch();
+    ~WebFilesBatch(); // finish()
+    WebFilesBatch(const WebFilesBatch &) = delete;
+    WebFilesBatch &operator=(const WebFilesBatch &) = delete;
+
+    // Whether another menu's files fit in the group (SaveBatchCapacity).
+    bool hasRoom() const;
+    // Writes the menu's files, not yet in place. The menu may go once this
+    // returns.
+    void write(const MenuSource &menu, OutputProfile profile, const WebFileTargets &targets,
+               const QString &menuPath, Done done);
+    // Puts every file written in place and hands each menu its result.
+    void finish();
+
+private:
+    struct Work;
+    std::unique_ptr<Work> m_work;
+};

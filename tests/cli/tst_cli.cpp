@@ -19,6 +19,7 @@
 #include <QtTest>
 
 #ifdef Q_OS_UNIX
+#include <sys/resource.h>
 #include <unistd.h>
 #endif
 
@@ -234,23 +235,33 @@ void TestCli::severalMenus_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QStringList>("failing"); // named by the error lines, in order
     QTest::addColumn<QStringList>("written");
+    QTest::addColumn<int>("openFiles"); // the limit of open files; 0: the usual
 
     const QStringList a{u"a-behaviour.js"_s, u"a.css"_s, u"a.js"_s};
     const QStringList b{u"b-behaviour.js"_s, u"b.css"_s, u"b.js"_s};
     const QStringList c{u"sub/c-behaviour.js"_s, u"sub/c.css"_s, u"sub/c.js"_s};
     QTest::newRow("three menus in two folders")
         << QStringList{u"a.hmu"_s, u"b.hmu"_s, u"sub/c.hmu"_s} << QString() << 0 << QStringList()
-        << a + b + c;
+        << a + b + c << 0;
     QTest::newRow("modern, an absolute path")
         << QStringList{u"--profile"_s, u"modern"_s, u"a.hmu"_s, u"@/sub/c.hmu"_s} << QString() << 0
-        << QStringList() << a + c;
+        << QStringList() << a + c << 0;
     QTest::newRow("a missing menu and one that is no menu among them")
         << QStringList{u"a.hmu"_s, u"missing.hmu"_s, u"empty.hmu"_s, u"b.hmu"_s} << QString() << 1
-        << QStringList{u"missing.hmu"_s, u"empty.hmu"_s} << a + b;
+        << QStringList{u"missing.hmu"_s, u"empty.hmu"_s} << a + b << 0;
     // A menu stops at its first failure: its markup script stays written.
     QTest::newRow("a style sheet that cannot be written")
         << QStringList{u"a.hmu"_s, u"b.hmu"_s, u"sub/c.hmu"_s} << u"b.css"_s << 1
-        << QStringList{u"b.css"_s} << a + QStringList{u"b.js"_s} + c;
+        << QStringList{u"b.css"_s} << a + QStringList{u"b.js"_s} + c << 0;
+#ifdef Q_OS_UNIX
+    // Files are put in place a group at a time, as many as the limit of
+    // open files allows: here a menu or two. The failures still come in the
+    // run's order, and each menu's files are as if it were written alone.
+    QTest::newRow("in small groups, failures among them")
+        << QStringList{u"a.hmu"_s, u"missing.hmu"_s, u"b.hmu"_s, u"sub/c.hmu"_s, u"empty.hmu"_s}
+        << u"b.css"_s << 1 << QStringList{u"missing.hmu"_s, u"b.css"_s, u"empty.hmu"_s}
+        << a + QStringList{u"b.js"_s} + c << 76;
+#endif
 }
 
 void TestCli::severalMenus()
@@ -260,6 +271,7 @@ void TestCli::severalMenus()
     QFETCH(int, exitCode);
     QFETCH(QStringList, failing);
     QFETCH(QStringList, written);
+    QFETCH(int, openFiles);
 
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(u"sub"_s));
@@ -271,7 +283,17 @@ void TestCli::severalMenus()
         QVERIFY(QDir(dir.path()).mkdir(obstacle));
     arguments.replaceInStrings(u"@"_s, dir.path());
 
-    const ProcessRun run = RunCli(QStringList{u"generate"_s} + arguments, dir.path());
+    const auto limitOpenFiles = [openFiles] {
+#ifdef Q_OS_UNIX
+        struct rlimit limit;
+        if (openFiles > 0 && ::getrlimit(RLIMIT_NOFILE, &limit) == 0) {
+            limit.rlim_cur = rlim_t(openFiles);
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+        }
+#endif
+    };
+    const ProcessRun run = RunCli(QStringList{u"generate"_s} + arguments, dir.path(),
+                                  limitOpenFiles);
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, exitCode);
     const QStringList lines = QString::fromLocal8Bit(run.err).split(u'\n', Qt::SkipEmptyParts);

@@ -702,6 +702,17 @@ inline QList<MenuContentCase> MenuContentCases()
              testsupport::MenuOf(4000)),
         refused("a long text without the keys in its first three lines",
                 QByteArray("Home   {index.html}\r\n").repeated(4000) + "NAME_ID=Late\r\n"),
+        // Told only by bytes beyond the start a target is first tested by
+        // (MenuTestStart): a first line longer than it, a key after it,
+        // binary data after a whole header.
+        read("a key after a first line longer than the start",
+             QByteArray(70000, 'x') + "\r\nTOP=2\r\n", Doc(QString(), QString(), u"2"_s)),
+        read("a key after blanks longer than the start", QByteArray(70000, ' ') + "TOP=2\r\n",
+             Doc(QString(), QString(), QString())),
+        refused("a third line without a key, longer than the start",
+                "a\r\nb\r\n" + QByteArray(70000, 'x') + "\r\nNAME_ID=Late\r\n"),
+        refused("binary data after a header and more text than the start",
+                header + QByteArray(70000, 'a') + QByteArray(700000, '\x01')),
     };
 }
 

@@ -778,8 +778,13 @@ void TestFileAccess::readsOrRefusesMenuContent()
     QCOMPARE(read, kind == FileErrorKind::None);
     QCOMPARE(error.systemText.isEmpty(), read);
     QCOMPARE(document, read ? input.expected : before);
-    // The test a web file's target is put to is the same.
-    QCOMPARE(ReadsAsMenuFile(ReadFile(path)), read);
+    // The test a web file's target is put to is the same, also when it reads
+    // the file's start first and the rest only where the start cannot tell.
+    const QByteArray bytes = ReadFile(path);
+    QCOMPARE(ReadsAsMenuFile(bytes), read);
+    QCOMPARE(ReadsAsMenuFile(bytes.first(qMin(bytes.size(), qsizetype(MenuTestStart))),
+                             [&bytes] { return bytes; }),
+             read);
     if (read) {
         // Saved again, it is Windows-1251 (a character the code page lacks
         // as a reference) and reads back as the same file.

@@ -39,6 +39,8 @@ private slots:
     void loadsOddFiles();
     void loadsLargeFiles_data();
     void loadsLargeFiles();
+    void toldByTheStart_data();
+    void toldByTheStart();
 };
 
 void TestMenuFile::save_data()
@@ -265,6 +267,48 @@ void TestMenuFile::loadsLargeFiles()
         QCOMPARE(loaded.elements.first(), u"Item 0   {page0.html}"_s);
         const QString last = QString::number(elementCount - 1);
         QCOMPARE(loaded.elements.last(), u"Item "_s + last + u"   {page"_s + last + u".html}"_s);
+    }
+}
+
+// What the first bytes of a file tell of it: "no menu" only where no later
+// byte could change its first three lines; a wrong "no menu" would let a web
+// file replace a menu.
+void TestMenuFile::toldByTheStart_data()
+{
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<bool>("noMenu");
+
+    QTest::newRow("three lines without a key") << QByteArray("a\r\nb\r\nc\r\nd") << true;
+    QTest::newRow("a script's start") << QByteArray("// x\nvar a = 1;\nvar b = 2;\n\n") << true;
+    QTest::newRow("a key in the third line") << QByteArray("a\r\nb\r\nTOP=1\r\nd") << false;
+    QTest::newRow("the third line runs to the end") << QByteArray("a\r\nb\r\nTO") << false;
+    QTest::newRow("the third line's end is the last byte") << QByteArray("a\nb\nc\n") << false;
+    QTest::newRow("a blank line, then one running to the end") << QByteArray("a\n\n   ") << false;
+    QTest::newRow("fewer than three lines") << QByteArray("a\r\nb\r\n") << false;
+    QTest::newRow("the third line's CR, then NULs to the end")
+        << QByteArray("a\nb\nc\r\0\0", 7) << true;
+    QTest::newRow("the second line's CR, then NULs to the end")
+        << QByteArray("a\nb\r\0\0", 6) << false;
+    const auto utf16 = [](const QString &text) -> QByteArray {
+        QStringEncoder encoder(QStringConverter::Utf16LE);
+        return QByteArray("\xFF\xFE") + QByteArray(encoder.encode(text));
+    };
+    QTest::newRow("UTF-16LE, three lines without a key") << utf16(u"a\nb\nc\nd"_s) << true;
+    QTest::newRow("UTF-16LE, a key in the second line") << utf16(u"a\nLEFT=\nc\nd"_s) << false;
+    QTest::newRow("empty") << QByteArray() << false;
+}
+
+void TestMenuFile::toldByTheStart()
+{
+    QFETCH(QByteArray, start);
+    QFETCH(bool, noMenu);
+
+    QCOMPARE(StartRulesOutMenu(start), noMenu);
+    // Whatever follows: a key, or a line end that would end the line
+    // running to the start's end.
+    if (noMenu) {
+        for (const QByteArray &more : {QByteArray("\nTOP=1\r\n"), QByteArray("=1\r\n")})
+            QVERIFY(!IsMenuText(QByteArray(start + more)));
     }
 }
 

@@ -50,6 +50,18 @@ QByteArray Expected(WebFile file)
     return "<no such file>";
 }
 
+// Files longer than the start a target is first tested by (MenuTestStart):
+// a menu whose key follows a first line longer than it, and a script.
+QByteArray LateMenuBytes()
+{
+    return QByteArray(70000, 'x') + "\r\nTOP=2\r\n";
+}
+
+QByteArray LongScriptBytes()
+{
+    return QByteArray("document.write('x');\r\n").repeated(4000);
+}
+
 // The page's own file names in a folder.
 QString NameOf(WebFile file)
 {
@@ -210,6 +222,8 @@ void TestWebFiles::refusesMenuFileTargets_data()
         << WebFile::Markup << u"hard.js"_s;
 #endif
     QTest::newRow("style sheet over a file that holds a menu") << WebFile::Style << u"copy.css"_s;
+    QTest::newRow("behaviour script over a menu told only by its bytes after the start")
+        << WebFile::Behaviour << u"late.js"_s;
     QTest::newRow("page over a menu file") << WebFile::Page << u"Menu1.hmu"_s;
 }
 
@@ -223,6 +237,7 @@ void TestWebFiles::refusesMenuFileTargets()
     QVERIFY(testsupport::WriteFile(menu, "NAME_ID=Menu1\r\n"));
     QVERIFY(testsupport::WriteFile(dir.filePath(u"MENU1.HMU"_s), "NAME_ID=Menu1\r\n"));
     QVERIFY(testsupport::WriteFile(dir.filePath(u"copy.css"_s), "NAME_ID=Menu1\r\n"));
+    QVERIFY(testsupport::WriteFile(dir.filePath(u"late.js"_s), LateMenuBytes()));
 #ifdef Q_OS_UNIX
     QVERIFY(QFile::link(menu, dir.filePath(u"link.js"_s)));
     QCOMPARE(link(QFile::encodeName(menu).constData(),
@@ -452,6 +467,12 @@ void TestWebFiles::targetClash_data()
     QTest::newRow("a file that holds a menu, whatever its name")
         << menu << QStringList{u"m.js"_s, QString(), u"copy.js"_s, QString()}
         << TargetClash::MenuContent << u"copy.js"_s;
+    QTest::newRow("a menu told only by its bytes after the start")
+        << menu << QStringList{u"m.js"_s, QString(), u"late.js"_s, QString()}
+        << TargetClash::MenuContent << u"late.js"_s;
+    QTest::newRow("a long script")
+        << menu << QStringList{u"m.js"_s, QString(), u"long.js"_s, QString()} << TargetClash::None
+        << QString();
     QTest::newRow("new files in a missing folder, spelt two ways")
         << menu << QStringList{u"none/a.js"_s, u"none/../none/a.js"_s, QString(), QString()}
         << TargetClash::SameFile << u"none/../none/a.js"_s;
@@ -478,6 +499,8 @@ void TestWebFiles::targetClash()
     QVERIFY(QFile::link(dir.filePath(u"old.js"_s), dir.filePath(u"link.js"_s)));
     QVERIFY(QFile::link(dir.filePath(u"Menu1.hmu"_s), dir.filePath(u"menulink.hmu"_s)));
     QVERIFY(testsupport::WriteFile(dir.filePath(u"copy.js"_s), "NAME_ID=Other\r\n"));
+    QVERIFY(testsupport::WriteFile(dir.filePath(u"late.js"_s), LateMenuBytes()));
+    QVERIFY(testsupport::WriteFile(dir.filePath(u"long.js"_s), LongScriptBytes()));
 #ifdef Q_OS_UNIX
     QVERIFY(QFile::link(u"."_s, dir.filePath(u"here"_s)));
     for (const auto &[from, to] :

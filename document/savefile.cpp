@@ -40,7 +40,7 @@ bool SaveFile::failOutOfTurn()
 
 bool SaveFile::commit()
 {
-    return prepare(true) && putInPlace();
+    return prepare(true) && putInPlace(true);
 }
 
 bool SaveFileBytes(const QString &path, QByteArrayView bytes, FileError *error)

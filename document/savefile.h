@@ -110,9 +110,11 @@ private:
     // commit() in two steps, so that several files can be made complete
     // first and put in place after: prepare() leaves the new file complete
     // (and, with sync, on the disk) but not yet in the target's place;
-    // putInPlace() puts it there once its bytes are on the disk.
+    // putInPlace() puts it there once its bytes are on the disk, and with
+    // syncFolder flushes the folder's new entry too (a batch flushes each
+    // folder once, at its end).
     bool prepare(bool sync);
-    bool putInPlace();
+    bool putInPlace(bool syncFolder);
     bool fail(const FileError &error);
     // A step taken out of turn (a write after a failure, a commit without
     // open()): fails with the failure that ended the write, or as Other.

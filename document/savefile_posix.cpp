@@ -948,7 +948,7 @@ bool SaveFile::prepare(bool sync)
     return true;
 }
 
-bool SaveFile::putInPlace()
+bool SaveFile::putInPlace(bool syncFolder)
 {
     if (!m_work || m_work->stage != Work::Stage::Prepared || !m_work->durable)
         return failOutOfTurn();
@@ -976,6 +976,10 @@ bool SaveFile::putInPlace()
         return fail(FileErrorFromErrno(errno, true));
     }
     work.temporary.name.clear(); // it is the target's now
+    // Without this, a crash soon after could bring the old file back under
+    // the name the save reported written.
+    if (syncFolder)
+        SyncFolder(folder);
     m_work.reset();
     return true;
 }
@@ -1157,7 +1161,7 @@ bool SaveBatch::putInPlace(SaveFile &file)
             }
         }
     }
-    return file.putInPlace();
+    return file.putInPlace(false);
 }
 
 void SaveBatch::finish()

@@ -129,8 +129,10 @@ bool SaveFile::prepare(bool sync)
     return true;
 }
 
-bool SaveFile::putInPlace()
+bool SaveFile::putInPlace(bool)
 {
+    // QSaveFile flushes the file it renames; it offers no flush of the
+    // folder's entry.
     if (!m_work || !m_work->prepared)
         return failOutOfTurn();
     if (!m_work->file.commit())
@@ -210,7 +212,7 @@ void SaveBatch::flush() {}
 
 bool SaveBatch::putInPlace(SaveFile &file)
 {
-    return file.putInPlace();
+    return file.putInPlace(false);
 }
 
 void SaveBatch::finish() {}

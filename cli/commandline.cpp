@@ -103,7 +103,7 @@ CliRequest ParseCheck(const CliOptions &options, const QStringList &arguments)
 // The output options of "generate MENU.hmu", set on that menu's request:
 // those named, or all three at their default places, and the page. An
 // empty text when they are sound, else the usage error.
-QString SetOutputs(const CliOptions &options, GenerateRequest &request)
+QString SetOutputs(const CliOptions &options, GenerateRequest *request)
 {
     const QCommandLineParser &parser = options.parser;
     const std::pair<const QCommandLineOption *, WebFile> outputOptions[] = {
@@ -154,7 +154,7 @@ CliRequest ParseGenerate(const CliOptions &options, const QStringList &arguments
     }
 
     if (menus.size() == 1) {
-        const QString problem = SetOutputs(options, run.menus.first());
+        const QString problem = SetOutputs(options, &run.menus.first());
         if (!problem.isEmpty())
             return UsageError{problem};
     } else {
@@ -167,7 +167,7 @@ CliRequest ParseGenerate(const CliOptions &options, const QStringList &arguments
                                     u"each one's files are written beside it"_s};
         }
         for (GenerateRequest &request : run.menus)
-            SetDefaultTargets(request);
+            SetDefaultTargets(&request);
     }
     const QString clash = CheckDistinctFiles(run.menus);
     if (!clash.isEmpty())

@@ -62,36 +62,36 @@ QString ClassicNameWarning(const GenerateRequest &request, const QString &name)
         + u"): the menu will not open in a browser; rename it or use --profile modern"_s;
 }
 
-void SetDefaultTargets(GenerateRequest &request)
+void SetDefaultTargets(GenerateRequest *request)
 {
-    const WebFilePaths paths = WebFilePathsBeside(request.menuPath);
-    request.targets.markup = WebFileTarget::file(paths.markup);
-    request.targets.style = WebFileTarget::file(paths.style);
-    request.targets.behaviour = WebFileTarget::file(paths.behaviour);
+    const WebFilePaths paths = WebFilePathsBeside(request->menuPath);
+    request->targets.markup = WebFileTarget::file(paths.markup);
+    request->targets.style = WebFileTarget::file(paths.style);
+    request->targets.behaviour = WebFileTarget::file(paths.behaviour);
 }
 
-void SetTarget(GenerateRequest &request, WebFile file, const QString &value)
+void SetTarget(GenerateRequest *request, WebFile file, const QString &value)
 {
-    request.targets[file] = value == u"-"_s ? WebFileTarget::standardOutput()
-                                            : WebFileTarget::file(value);
+    request->targets[file] = value == u"-"_s ? WebFileTarget::standardOutput()
+                                             : WebFileTarget::file(value);
 }
 
-QString AddPreviewPage(GenerateRequest &request, const QString &pagePath)
+QString AddPreviewPage(GenerateRequest *request, const QString &pagePath)
 {
     if (pagePath == u"-"_s)
         return u"--page cannot write to standard output"_s;
-    const WebFilePaths defaults = WebFilePathsBeside(request.menuPath);
+    const WebFilePaths defaults = WebFilePathsBeside(request->menuPath);
     const std::pair<WebFile, QString> files[] = {{WebFile::Markup, defaults.markup},
                                                  {WebFile::Style, defaults.style},
                                                  {WebFile::Behaviour, defaults.behaviour}};
     for (const auto &[file, defaultPath] : files) {
-        WebFileTarget &target = request.targets[file];
+        WebFileTarget &target = request->targets[file];
         if (target.kind == WebFileTarget::Skipped)
             target = WebFileTarget::file(defaultPath);
         if (target.kind == WebFileTarget::StandardOutput)
             return u"--page cannot be combined with \"-\": the page refers to files on disk"_s;
     }
-    request.targets.page = WebFileTarget::file(pagePath);
+    request->targets.page = WebFileTarget::file(pagePath);
     return {};
 }
 

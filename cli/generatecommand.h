@@ -17,16 +17,16 @@ struct GenerateRequest
 
 // The targets of "generate MENU.hmu" without output options: BASE.js,
 // BASE.css and BASE-behaviour.js beside the menu file.
-void SetDefaultTargets(GenerateRequest &request);
+void SetDefaultTargets(GenerateRequest *request);
 
 // Sets an output option's target: "-" is standard output.
-void SetTarget(GenerateRequest &request, WebFile file, const QString &value);
+void SetTarget(GenerateRequest *request, WebFile file, const QString &value);
 
 // Adds the preview page at pagePath to a request. The page needs all three
 // files on disk, so an output left out is given its default place beside the
 // menu file. Returns a usage error text, or an empty string when the request
 // is sound: no output may be "-".
-QString AddPreviewPage(GenerateRequest &request, const QString &pagePath);
+QString AddPreviewPage(GenerateRequest *request, const QString &pagePath);
 
 // A usage problem when an output would overwrite the menu file or another
 // output, else an empty text.

@@ -85,7 +85,7 @@ void TAbout::l_WebSiteClick()
 {
     const QString address = Form->l_WebSite->text();
     OpenWebResource(address, this,
-                    [this, address] { Modals->ShowError(this, WebLaunchFailureText(address)); });
+                    [this, address] { Modals->showError(this, WebLaunchFailureText(address)); });
 }
 
 void TAbout::btn_CloseClick()

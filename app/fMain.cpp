@@ -128,13 +128,13 @@ void TMain::CreateFormsAndDialogs()
     // The five file dialogs. Filters are in Qt's "description (pattern)" form.
     // The document's two keep the toolkit's titles; Create-menu's three say
     // which file each asks for, since they come one after another.
-    dOpen = FileDialog::Designed(FileDialog::Open, u"HTML Menus (*.hmu)"_s, u"hmu"_s, false);
-    dSave = FileDialog::Designed(FileDialog::Save, u"HTML Menus (*.hmu)"_s, u"hmu"_s, true);
-    dSaveJS = FileDialog::Designed(FileDialog::Save, tr("Сценарий JavaScript (*.js)"), u"js"_s,
+    dOpen = FileDialog::designed(FileDialog::Open, u"HTML Menus (*.hmu)"_s, u"hmu"_s, false);
+    dSave = FileDialog::designed(FileDialog::Save, u"HTML Menus (*.hmu)"_s, u"hmu"_s, true);
+    dSaveJS = FileDialog::designed(FileDialog::Save, tr("Сценарий JavaScript (*.js)"), u"js"_s,
                                    false, tr("Сценарий меню"));
-    dSaveCSS = FileDialog::Designed(FileDialog::Save, tr("Таблица стилей (*.css)"), u"css"_s, false,
+    dSaveCSS = FileDialog::designed(FileDialog::Save, tr("Таблица стилей (*.css)"), u"css"_s, false,
                                     tr("Таблица стилей меню"));
-    dSaveScriptMechanism = FileDialog::Designed(FileDialog::Save, tr("Сценарий JavaScript (*.js)"),
+    dSaveScriptMechanism = FileDialog::designed(FileDialog::Save, tr("Сценарий JavaScript (*.js)"),
                                                 u"js"_s, false, tr("Сценарий поведения меню"));
 }
 
@@ -307,7 +307,7 @@ bool TMain::MaybeSave()
 {
     if (!File.IsModified())
         return true;
-    switch (Modals->Confirm(this, tr(SaveChangesQuestion))) {
+    switch (Modals->confirm(this, tr(SaveChangesQuestion))) {
     case QMessageBox::Yes:
         return mnuFile_SaveClick();
     case QMessageBox::No:
@@ -346,8 +346,8 @@ void TMain::mnuFile_OpenClick()
 {
     if (!MaybeDropChanges())
         return;
-    if (ExecuteDialog(dOpen))
-        LoadDocumentFrom(dOpen.FileName);
+    if (ExecuteDialog(&dOpen))
+        LoadDocumentFrom(dOpen.fileName);
 }
 
 // Fills the recent files' submenu as it opens, newest first; files that are
@@ -374,14 +374,14 @@ void TMain::mnuFile_RecentClick(const QString &path)
 {
     if (!MaybeDropChanges())
         return;
-    dOpen.FileName = path;
+    dOpen.fileName = path;
     LoadDocumentFrom(path);
 }
 
 bool TMain::OpenMenuFile(const QString &path)
 {
     const QString fullPath = QFileInfo(path).absoluteFilePath();
-    dOpen.FileName = fullPath;
+    dOpen.fileName = fullPath;
     return LoadDocumentFrom(fullPath);
 }
 
@@ -393,7 +393,7 @@ bool TMain::ReadDocument(const QString &path, MenuDocument *document, DiskStamp 
     *disk = DiskStamp::Of(path);
     FileError error;
     if (!LoadMenuFile(path, document, &error)) {
-        Modals->ShowError(this, FileFailureText(tr("Невозможно открыть файл"), path, error, false));
+        Modals->showError(this, FileFailureText(tr("Невозможно открыть файл"), path, error, false));
         return false;
     }
     return true;
@@ -436,11 +436,11 @@ bool TMain::mnuFile_SaveClick()
 // write then fails: Save tries it again.
 bool TMain::mnuFile_SaveAsClick()
 {
-    dSave.FileName = File.DocumentPath();
-    if (!ExecuteDialog(dSave))
+    dSave.fileName = File.DocumentPath();
+    if (!ExecuteDialog(&dSave))
         return false;
-    File.Named(dSave.FileName);
-    return SaveDocumentTo(dSave.FileName);
+    File.Named(dSave.fileName);
+    return SaveDocumentTo(dSave.fileName);
 }
 
 // A save that fails is not counted as saved: Modified stays as it was, so
@@ -452,7 +452,7 @@ bool TMain::SaveDocumentTo(const QString &path)
         return false;
     FileError error;
     if (!SaveMenuFile(path, ShownDocument(), &error)) {
-        Modals->ShowError(this,
+        Modals->showError(this,
                           FileFailureText(tr("Невозможно сохранить файл"), path, error, true));
         return false;
     }
@@ -475,7 +475,7 @@ bool TMain::MayReplace(const QString &path)
 {
     if (!File.WouldReplaceOthersChanges(path, DiskStamp::Of(path)))
         return true;
-    return Modals->Ask(this,
+    return Modals->ask(this,
                        tr("Файл изменен другой программой после того, как был открыт или "
                           "сохранен здесь:\r\n%1\r\nЕсли сохранить, эти изменения будут "
                           "заменены. Сохранить?")
@@ -485,16 +485,16 @@ bool TMain::MayReplace(const QString &path)
 // Shows one of the five file dialogs. One that has no path of its own yet
 // starts in the folder DialogStartFolder gives, or, when a suggestion is
 // given and its folder exists, there with the suggested name filled in.
-bool TMain::ExecuteDialog(FileDialog &dialog, const QString &suggestedPath)
+bool TMain::ExecuteDialog(FileDialog *dialog, const QString &suggestedPath)
 {
-    if (dialog.FileName.isEmpty()) {
+    if (dialog->fileName.isEmpty()) {
         const QFileInfo suggested(suggestedPath);
         if (!suggestedPath.isEmpty() && suggested.dir().exists()) {
-            dialog.InitialDir = suggested.absolutePath() + u'/';
-            dialog.SuggestedName = suggested.fileName();
+            dialog->initialDir = suggested.absolutePath() + u'/';
+            dialog->suggestedName = suggested.fileName();
         } else {
-            dialog.InitialDir = DialogStartFolder(File.LastFile(), ProgramDir);
-            dialog.SuggestedName.clear();
+            dialog->initialDir = DialogStartFolder(File.LastFile(), ProgramDir);
+            dialog->suggestedName.clear();
         }
     }
     return ExecuteFileDialog(*Modals, this, dialog);
@@ -593,7 +593,7 @@ void TMain::FileNotice_ReloadClick()
     if (file.isEmpty())
         return;
     if (File.IsModified()
-        && !Modals->Ask(this,
+        && !Modals->ask(this,
                         tr("Несохраненные изменения будут потеряны. Прочитать файл "
                            "снова?")))
         return;
@@ -638,16 +638,16 @@ void TMain::mnuFile_CreateMenuClick()
         case WebFile::Page:
             break;
         }
-        if (!dialog || !ExecuteDialog(*dialog, suggested))
+        if (!dialog || !ExecuteDialog(dialog, suggested))
             return WebFileTarget::skipped();
-        return WebFileTarget::file(dialog->FileName);
+        return WebFileTarget::file(dialog->fileName);
     };
     // Any *.hmu, and the menu file the document came from, is refused as a
     // target: a script in its place would lose the menu.
     const WebFilesResult result = WriteWebFiles(ShownDocument(), ChosenProfile(), choose,
                                                 File.ShownFile());
     if (!result.ok())
-        Modals->ShowError(this,
+        Modals->showError(this,
                           FileFailureText(tr(WriteFailed), result.failedPath, result.error, true));
 }
 
@@ -669,7 +669,7 @@ bool TMain::ClassicNameAccepted()
         return true;
     const QString name = Form->t_MenuNAME_ID->text();
     const std::optional<ClassicNameProblem> problem = ClassicNameProblemOf(name);
-    return !problem || Modals->Ask(this, ClassicNameQuestion(name, *problem));
+    return !problem || Modals->ask(this, ClassicNameQuestion(name, *problem));
 }
 
 OutputProfile TMain::ChosenProfile() const
@@ -701,7 +701,7 @@ void TMain::mnuFile_PreviewClick()
                                                                WebFileTarget::file(files.behaviour),
                                                                WebFileTarget::file(page)});
     if (!result.ok()) {
-        Modals->ShowError(this,
+        Modals->showError(this,
                           FileFailureText(tr(WriteFailed), result.failedPath, result.error, true));
         return;
     }
@@ -727,7 +727,7 @@ QString TMain::NewPreviewFolder()
             return folder;
         failure = errno;
     }
-    Modals->ShowError(this, FileFailureText(tr(WriteFailed), folder, FolderFailure(failure), true));
+    Modals->showError(this, FileFailureText(tr(WriteFailed), folder, FolderFailure(failure), true));
     return {};
 }
 
@@ -742,7 +742,7 @@ void TMain::mnuFile_OnLineHelpClick()
 void TMain::OpenWebAddress(const QString &address)
 {
     OpenWebResource(address, this,
-                    [this, address] { Modals->ShowError(this, WebLaunchFailureText(address)); });
+                    [this, address] { Modals->showError(this, WebLaunchFailureText(address)); });
 }
 
 void TMain::mnuFile_AboutClick()

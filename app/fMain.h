@@ -124,7 +124,7 @@ private:
     bool ReadDocument(const QString &path, MenuDocument *document, DiskStamp *disk);
     bool LoadDocumentFrom(const QString &path);
     void StartHistory(const QString &readOrWritten);
-    bool ExecuteDialog(FileDialog &dialog, const QString &suggestedPath = {});
+    bool ExecuteDialog(FileDialog *dialog, const QString &suggestedPath = {});
     OutputProfile ChosenProfile() const;
     bool ClassicNameAccepted();
     QString NewPreviewFolder();

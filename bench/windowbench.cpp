@@ -39,21 +39,21 @@ public:
     QStringList answers;
     qsizetype next = 0;
 
-    QString ChooseFile(QWidget *, const FileDialog &) override
+    QString chooseFile(QWidget *, const FileDialog &) override
     {
         return answers.isEmpty() ? QString() : answers.at(next++ % answers.size());
     }
-    QMessageBox::StandardButton Confirm(QWidget *, const QString &text) override
+    QMessageBox::StandardButton confirm(QWidget *, const QString &text) override
     {
         std::fprintf(stderr, "unexpected question: %s\n", qPrintable(text));
         std::abort();
     }
-    bool Ask(QWidget *, const QString &text) override
+    bool ask(QWidget *, const QString &text) override
     {
         std::fprintf(stderr, "unexpected question: %s\n", qPrintable(text));
         std::abort();
     }
-    void ShowError(QWidget *, const QString &text) override
+    void showError(QWidget *, const QString &text) override
     {
         std::fprintf(stderr, "unexpected error: %s\n", qPrintable(text));
         std::abort();

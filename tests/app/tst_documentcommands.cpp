@@ -185,11 +185,11 @@ void TestDocumentCommands::saveAsThenOpenThenSave()
     QCOMPARE(w.main->DocumentPath(), a);
     QVERIFY(!w.main->IsModified());
     const FileDialog &saveAs = w.dialogs.fileRequests.at(0);
-    QCOMPARE(saveAs.Kind, FileDialog::Save);
-    QCOMPARE(saveAs.Filter, u"HTML Menus (*.hmu)"_s);
-    QCOMPARE(saveAs.DefaultExt, u"hmu"_s);
-    QVERIFY(saveAs.OverwritePrompt);
-    QCOMPARE(saveAs.InitialDir, w.main->ProgramDirectory());
+    QCOMPARE(saveAs.kind, FileDialog::Save);
+    QCOMPARE(saveAs.filter, u"HTML Menus (*.hmu)"_s);
+    QCOMPARE(saveAs.defaultExt, u"hmu"_s);
+    QVERIFY(saveAs.overwritePrompt);
+    QCOMPARE(saveAs.initialDir, w.main->ProgramDirectory());
 
     // With a path, Save writes there without a dialog.
     QTest::keyClicks(w.edit(u"t_MenuNAME_ID"_s), u"2"_s);
@@ -204,16 +204,16 @@ void TestDocumentCommands::saveAsThenOpenThenSave()
     QCOMPARE(w.edit(u"t_MenuNAME_ID"_s)->text(), u"B"_s);
     QCOMPARE(w.main->DocumentPath(), QString());
     const FileDialog &open = w.dialogs.fileRequests.at(1);
-    QCOMPARE(open.Kind, FileDialog::Open);
-    QCOMPARE(open.Filter, u"HTML Menus (*.hmu)"_s);
-    QCOMPARE(open.DefaultExt, u"hmu"_s);
-    QCOMPARE(open.FileName, QString());
+    QCOMPARE(open.kind, FileDialog::Open);
+    QCOMPARE(open.filter, u"HTML Menus (*.hmu)"_s);
+    QCOMPARE(open.defaultExt, u"hmu"_s);
+    QCOMPARE(open.fileName, QString());
 
     QTest::keyClicks(w.edit(u"t_LEFT"_s), u"5"_s);
     w.press(QKeyCombination(Qt::ControlModifier, Qt::Key_S));
     QCOMPARE(w.dialogs.fileRequests.size(), 3);
-    QCOMPARE(w.dialogs.fileRequests.at(2).Kind, FileDialog::Save);
-    QCOMPARE(w.dialogs.fileRequests.at(2).FileName, QString());
+    QCOMPARE(w.dialogs.fileRequests.at(2).kind, FileDialog::Save);
+    QCOMPARE(w.dialogs.fileRequests.at(2).fileName, QString());
     QCOMPARE(ReadFile(a), savedA);
     QVERIFY(w.main->IsModified());
 
@@ -221,7 +221,7 @@ void TestDocumentCommands::saveAsThenOpenThenSave()
     // dialog is then cancelled; the open dialog keeps its own last name.
     w.dialogs.confirmAnswers = {QMessageBox::No};
     w.press(QKeyCombination(Qt::ControlModifier, Qt::Key_O));
-    QCOMPARE(w.dialogs.fileRequests.at(3).FileName, b);
+    QCOMPARE(w.dialogs.fileRequests.at(3).fileName, b);
     QCOMPARE(w.edit(u"t_LEFT"_s)->text(), u"05"_s);
     QVERIFY(!w.main->IsModified());
 }
@@ -332,7 +332,7 @@ void TestDocumentCommands::openFromTheCommandLine()
 
     w.press(QKeyCombination(Qt::ControlModifier, Qt::Key_O)); // cancelled
     QCOMPARE(w.dialogs.fileRequests.size(), 1);
-    QCOMPARE(w.dialogs.fileRequests.first().FileName, menu);
+    QCOMPARE(w.dialogs.fileRequests.first().fileName, menu);
 
     const QString missing = dir.filePath(u"missing.hmu"_s);
     QVERIFY(!w.main->OpenMenuFile(missing));

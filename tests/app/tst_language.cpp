@@ -124,7 +124,7 @@ void TestLanguage::textsOfEachKind()
     const FileDialog &markup = w.dialogs.fileRequests.first();
     QCOMPARE((QStringList{w.get<QPushButton>(u"btn_Add"_s)->text(),
                           w.get<QMenu>(u"mnuFile"_s)->title(),
-                          w.action(u"mnuFile_CreateMenu"_s)->text(), markup.Title, markup.Filter}),
+                          w.action(u"mnuFile_CreateMenu"_s)->text(), markup.title, markup.filter}),
              texts);
 
     QTemporaryDir dir;
@@ -208,10 +208,10 @@ void TestLanguage::russianDesktop()
             box->reject();
         },
     });
-    const FileDialog open = FileDialog::Designed(FileDialog::Open, u"HTML Menus (*.hmu)"_s,
+    const FileDialog open = FileDialog::designed(FileDialog::Open, u"HTML Menus (*.hmu)"_s,
                                                  u"hmu"_s, false);
-    dialogs.ChooseFile(nullptr, open);
-    dialogs.Confirm(nullptr, u"Данный файл изменен. Сохранить изменения?"_s);
+    dialogs.chooseFile(nullptr, open);
+    dialogs.confirm(nullptr, u"Данный файл изменен. Сохранить изменения?"_s);
     QVERIFY(script.finished());
     QCOMPARE(seen, (QStringList{u"Отмена"_s, u"Confirm|&No,&Yes,Cancel"_s}));
 }

@@ -169,12 +169,12 @@ void TestMainWindow::typicalRoad()
                     {u"Сценарий JavaScript (*.js)"_s, u"js"_s}};
     for (int i = 0; i < 3; ++i) {
         const FileDialog &asked = w.dialogs.fileRequests.at(i);
-        QCOMPARE(asked.Kind, FileDialog::Save);
-        QCOMPARE(asked.Filter, designed[i].filter);
-        QCOMPARE(asked.DefaultExt, designed[i].ext);
-        QVERIFY(!asked.OverwritePrompt);
-        QCOMPARE(asked.InitialDir, w.main->ProgramDirectory());
-        QCOMPARE(asked.FileName, QString());
+        QCOMPARE(asked.kind, FileDialog::Save);
+        QCOMPARE(asked.filter, designed[i].filter);
+        QCOMPARE(asked.defaultExt, designed[i].ext);
+        QVERIFY(!asked.overwritePrompt);
+        QCOMPARE(asked.initialDir, w.main->ProgramDirectory());
+        QCOMPARE(asked.fileName, QString());
     }
     QVERIFY(w.dialogs.errors.isEmpty());
     QVERIFY(w.main->IsModified());
@@ -596,7 +596,7 @@ void TestMainWindow::createMenuRemembersPaths()
 
     QCOMPARE(w.dialogs.fileRequests.size(), 9);
     for (int i = 3; i < 9; ++i)
-        QCOMPARE(w.dialogs.fileRequests.at(i).FileName, first.at(i % 3));
+        QCOMPARE(w.dialogs.fileRequests.at(i).fileName, first.at(i % 3));
     MenuDocument document;
     document.elements = w.rows();
     QCOMPARE(ReadFile(first.at(0)), TextListBytes(MenuMarkupScript(document)));
@@ -644,8 +644,8 @@ QStringList Starts(const Window &w, const QString &base, qsizetype from)
 {
     QStringList starts;
     for (const FileDialog &asked : w.dialogs.fileRequests.mid(from)) {
-        starts << asked.Title + u'|' + QDir(base).relativeFilePath(asked.InitialDir) + u'|'
-                + asked.SuggestedName;
+        starts << asked.title + u'|' + QDir(base).relativeFilePath(asked.initialDir) + u'|'
+                + asked.suggestedName;
     }
     return starts;
 }

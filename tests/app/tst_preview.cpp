@@ -168,7 +168,7 @@ void TestPreview::previewWritesThePageAndOpensIt()
     w.press(Qt::Key_F9);
     QCOMPARE(w.dialogs.fileRequests.size(), 3);
     for (const FileDialog &asked : std::as_const(w.dialogs.fileRequests))
-        QCOMPARE(asked.FileName, QString());
+        QCOMPARE(asked.fileName, QString());
 
     w.main.reset();
     QVERIFY(!QFileInfo::exists(folder));

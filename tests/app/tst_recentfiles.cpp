@@ -142,7 +142,7 @@ void TestRecentFiles::choosingOneOpensIt()
     if (opens) {
         QCOMPARE(w.main->DocumentPath(), QString());
         w.press(QKeyCombination(Qt::ControlModifier, Qt::Key_O));
-        QCOMPARE(w.dialogs.fileRequests.value(0).FileName, Menu(dir, 1));
+        QCOMPARE(w.dialogs.fileRequests.value(0).fileName, Menu(dir, 1));
     }
     w.main->SetModified(false);
 }

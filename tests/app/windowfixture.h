@@ -55,25 +55,25 @@ public:
     QStringList questions;
     QStringList errors;
 
-    QString ChooseFile(QWidget *, const FileDialog &dialog) override
+    QString chooseFile(QWidget *, const FileDialog &dialog) override
     {
         fileRequests << dialog;
         return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
     }
 
-    QMessageBox::StandardButton Confirm(QWidget *, const QString &text) override
+    QMessageBox::StandardButton confirm(QWidget *, const QString &text) override
     {
         questions << text;
         return confirmAnswers.isEmpty() ? QMessageBox::Cancel : confirmAnswers.takeFirst();
     }
 
-    bool Ask(QWidget *, const QString &text) override
+    bool ask(QWidget *, const QString &text) override
     {
         questions << text;
         return !askAnswers.isEmpty() && askAnswers.takeFirst();
     }
 
-    void ShowError(QWidget *, const QString &text) override { errors << text; }
+    void showError(QWidget *, const QString &text) override { errors << text; }
 };
 
 // A main window with scripted dialogs, shown and active so that shortcuts

@@ -48,7 +48,7 @@ QString ToolkitOptionName(const QString &argument)
 
 } // namespace
 
-QStringList CommandLine::WithoutToolkitOptions(const QStringList &arguments)
+QStringList CommandLine::withoutToolkitOptions(const QStringList &arguments)
 {
     QStringList kept;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -72,7 +72,7 @@ CommandLine::CommandLine(const QStringList &arguments)
     const QCommandLineOption help(HelpNames);
     const QCommandLineOption version(VersionNames);
     parser.addOptions({help, version});
-    const bool parsed = parser.parse(WithoutToolkitOptions(arguments));
+    const bool parsed = parser.parse(withoutToolkitOptions(arguments));
     // --help and --version win over what else stands beside them.
     if (parser.isSet(help)) {
         Request = Help;
@@ -90,7 +90,7 @@ CommandLine::CommandLine(const QStringList &arguments)
     }
 }
 
-QString CommandLine::HelpText()
+QString CommandLine::helpText()
 {
     // The menu command as the window names it, in the same language.
     const QString createMenu = QCoreApplication::translate("TMain", "Файл") + u" > "_s
@@ -122,14 +122,14 @@ QString CommandLine::HelpText()
         + entries(arguments);
 }
 
-int CommandLine::Answer() const
+int CommandLine::answer() const
 {
     QString problem;
     switch (Request) {
     case Window:
         return -1;
     case Help:
-        QTextStream(stdout) << HelpText();
+        QTextStream(stdout) << helpText();
         return 0;
     case Version:
         QTextStream(stdout) << QCoreApplication::applicationName() << u' '
@@ -145,6 +145,6 @@ int CommandLine::Answer() const
         problem = tr("имя файла меню пусто");
         break;
     }
-    QTextStream(stderr) << u"tessarin: "_s << problem << Qt::endl << Qt::endl << HelpText();
+    QTextStream(stderr) << u"tessarin: "_s << problem << Qt::endl << Qt::endl << helpText();
     return 2;
 }

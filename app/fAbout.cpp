@@ -53,7 +53,7 @@ TAbout::TAbout(Dialogs *dialogs, QWidget *parent)
     Form->l_WebSite->setText(WebSiteAddress());
     Form->l_WebSite->adjustSize();
     Form->l_WebSite->installEventFilter(this);
-    ShowWebSiteReadably();
+    showWebSiteReadably();
 
     connect(Form->btn_Close, &QPushButton::clicked, this, &TAbout::btn_CloseClick);
 }
@@ -63,7 +63,7 @@ TAbout::~TAbout() = default;
 // The address is drawn in navy, as designed, where navy is readable on the
 // window; a dark theme gets its own link colour instead. Followed again
 // whenever the window's palette changes.
-void TAbout::ShowWebSiteReadably()
+void TAbout::showWebSiteReadably()
 {
     static const QColor Navy(0, 0, 128);
     QPalette palette = Form->l_WebSite->palette();
@@ -77,7 +77,7 @@ void TAbout::ShowWebSiteReadably()
 void TAbout::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::PaletteChange)
-        ShowWebSiteReadably();
+        showWebSiteReadably();
     QDialog::changeEvent(event);
 }
 

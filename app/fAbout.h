@@ -31,7 +31,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void ShowWebSiteReadably();
+    void showWebSiteReadably();
 
     std::unique_ptr<Ui::TAbout> Form;
     Dialogs *Modals;

@@ -84,9 +84,9 @@ TMain::TMain(Dialogs *dialogs, QWidget *parent)
     , Form(std::make_unique<Ui::TMain>())
     , Modals(dialogs)
 {
-    CreateFormsAndDialogs();
-    CreateActions();
-    CreateConnections();
+    createFormsAndDialogs();
+    createActions();
+    createConnections();
     FormCreate();
 }
 
@@ -99,7 +99,7 @@ TMain::~TMain()
 
 // The designed form, the element list's model, the window's fixed size and
 // place, and the five file dialogs.
-void TMain::CreateFormsAndDialogs()
+void TMain::createFormsAndDialogs()
 {
     SubstituteDesignFont();
     Form->setupUi(this);
@@ -141,7 +141,7 @@ void TMain::CreateFormsAndDialogs()
 // What the form cannot say about the menus' items: the undo history behind
 // Edit, redo's second shortcut, and the recent files' list, filled each time
 // it opens.
-void TMain::CreateActions()
+void TMain::createActions()
 {
     Undo = new QUndoStack(this);
     Form->mnuEdit_Redo->setShortcuts(
@@ -149,7 +149,7 @@ void TMain::CreateActions()
     Form->mnuFile_Recent->addAction(tr("Нет файлов"))->setEnabled(false);
 }
 
-void TMain::CreateConnections()
+void TMain::createConnections()
 {
     connect(Form->mnuFile, &QMenu::aboutToShow, this, &TMain::mnuFileClick);
     connect(Form->mnuFile_New, &QAction::triggered, this, &TMain::mnuFile_NewClick);
@@ -169,7 +169,7 @@ void TMain::CreateConnections()
     connect(Form->mnuEdit_Redo, &QAction::triggered, this, &TMain::mnuEdit_RedoClick);
     connect(Undo, &QUndoStack::canUndoChanged, Form->mnuEdit_Undo, &QAction::setEnabled);
     connect(Undo, &QUndoStack::canRedoChanged, Form->mnuEdit_Redo, &QAction::setEnabled);
-    connect(Undo, &QUndoStack::indexChanged, this, &TMain::FollowUndoHistory);
+    connect(Undo, &QUndoStack::indexChanged, this, &TMain::followUndoHistory);
 
     connect(Form->btn_Add, &QPushButton::clicked, this, &TMain::btn_AddClick);
     connect(Form->btn_Modify, &QPushButton::clicked, this, &TMain::btn_ModifyClick);
@@ -224,14 +224,14 @@ void TMain::CreateConnections()
 #endif
 }
 
-void TMain::SetAbout(TAbout *about)
+void TMain::setAbout(TAbout *about)
 {
     About = about;
 }
 
-QString TMain::DocumentPath() const
+QString TMain::documentPath() const
 {
-    return File.DocumentPath();
+    return File.documentPath();
 }
 
 void TMain::FormCreate()
@@ -265,7 +265,7 @@ void TMain::changeEvent(QEvent *event)
     case QEvent::ActivationChange:
         // Back from another program, which may have written the file.
         if (isActiveWindow())
-            CheckFileOnDisk();
+            checkFileOnDisk();
         break;
     default:
         break;
@@ -303,9 +303,9 @@ bool TMain::eventFilter(QObject *watched, QEvent *event)
 // command may go on, that is when there are no unsaved changes, the user had
 // them saved, or chose to drop them. "Yes" runs the Save command, which may
 // show the Save As dialog; a cancelled or failed save stops the command.
-bool TMain::MaybeSave()
+bool TMain::maybeSave()
 {
-    if (!File.IsModified())
+    if (!File.isModified())
         return true;
     switch (Modals->confirm(this, tr(SaveChangesQuestion))) {
     case QMessageBox::Yes:
@@ -320,12 +320,12 @@ bool TMain::MaybeSave()
 // New and Open count the changes as dropped once the question let them go
 // on, even if the open dialog is then cancelled: the document shown then
 // counts as unchanged, and undo leads away from it.
-bool TMain::MaybeDropChanges()
+bool TMain::maybeDropChanges()
 {
-    if (!MaybeSave())
+    if (!maybeSave())
         return false;
-    if (File.IsModified()) {
-        File.ChangesDropped();
+    if (File.isModified()) {
+        File.changesDropped();
         Undo->setClean();
     }
     return true;
@@ -333,21 +333,21 @@ bool TMain::MaybeDropChanges()
 
 void TMain::mnuFile_NewClick()
 {
-    if (!MaybeDropChanges())
+    if (!maybeDropChanges())
         return;
     Form->t_Menu->clear();
     Form->t_Link->clear();
-    ShowDocument(DefaultMenuDocument());
-    File.New();
-    StartHistory(QString());
+    showDocument(DefaultMenuDocument());
+    File.newDocument();
+    startHistory(QString());
 }
 
 void TMain::mnuFile_OpenClick()
 {
-    if (!MaybeDropChanges())
+    if (!maybeDropChanges())
         return;
-    if (ExecuteDialog(&dOpen))
-        LoadDocumentFrom(dOpen.fileName);
+    if (executeDialog(&dOpen))
+        loadDocumentFrom(dOpen.fileName);
 }
 
 // Fills the recent files' submenu as it opens, newest first; files that are
@@ -372,25 +372,25 @@ void TMain::mnuFile_RecentShow()
 // (which shows it next time).
 void TMain::mnuFile_RecentClick(const QString &path)
 {
-    if (!MaybeDropChanges())
+    if (!maybeDropChanges())
         return;
     dOpen.fileName = path;
-    LoadDocumentFrom(path);
+    loadDocumentFrom(path);
 }
 
-bool TMain::OpenMenuFile(const QString &path)
+bool TMain::openMenuFile(const QString &path)
 {
     const QString fullPath = QFileInfo(path).absoluteFilePath();
     dOpen.fileName = fullPath;
-    return LoadDocumentFrom(fullPath);
+    return loadDocumentFrom(fullPath);
 }
 
 // Reads the menu file, noting first what it is on disk, so that a change
 // made while it is read counts as made after. A file that cannot be read is
 // reported.
-bool TMain::ReadDocument(const QString &path, MenuDocument *document, DiskStamp *disk)
+bool TMain::readDocument(const QString &path, MenuDocument *document, DiskStamp *disk)
 {
-    *disk = DiskStamp::Of(path);
+    *disk = DiskStamp::of(path);
     FileError error;
     if (!LoadMenuFile(path, document, &error)) {
         Modals->showError(this, FileFailureText(tr("Невозможно открыть файл"), path, error, false));
@@ -401,69 +401,69 @@ bool TMain::ReadDocument(const QString &path, MenuDocument *document, DiskStamp 
 
 // A file that cannot be read changes nothing: the document, its path and
 // Modified stay as they were.
-bool TMain::LoadDocumentFrom(const QString &path)
+bool TMain::loadDocumentFrom(const QString &path)
 {
     MenuDocument document;
     DiskStamp disk;
-    if (!ReadDocument(path, &document, &disk))
+    if (!readDocument(path, &document, &disk))
         return false;
-    ShowDocument(document);
-    File.Opened(path, disk);
-    StartHistory(path);
+    showDocument(document);
+    File.opened(path, disk);
+    startHistory(path);
     return true;
 }
 
 // The shown document came from a file or is new: it starts a history of its
 // own, and the window watches its file (if any), which joins the recent
 // files.
-void TMain::StartHistory(const QString &readOrWritten)
+void TMain::startHistory(const QString &readOrWritten)
 {
     Undo->clear();
     ++TypingSession;
-    WatchShownFile();
+    watchShownFile();
     if (!readOrWritten.isEmpty())
         RecentFiles::Add(readOrWritten);
 }
 
 bool TMain::mnuFile_SaveClick()
 {
-    if (File.DocumentPath().isEmpty())
+    if (File.documentPath().isEmpty())
         return mnuFile_SaveAsClick();
-    return SaveDocumentTo(File.DocumentPath());
+    return saveDocumentTo(File.documentPath());
 }
 
 // The path confirmed in the dialog becomes the document path even if the
 // write then fails: Save tries it again.
 bool TMain::mnuFile_SaveAsClick()
 {
-    dSave.fileName = File.DocumentPath();
-    if (!ExecuteDialog(&dSave))
+    dSave.fileName = File.documentPath();
+    if (!executeDialog(&dSave))
         return false;
-    File.Named(dSave.fileName);
-    return SaveDocumentTo(dSave.fileName);
+    File.named(dSave.fileName);
+    return saveDocumentTo(dSave.fileName);
 }
 
 // A save that fails is not counted as saved: Modified stays as it was, so
 // the commands that asked for the save stop instead of dropping the changes.
 // So does a save the user stops because another program changed the file.
-bool TMain::SaveDocumentTo(const QString &path)
+bool TMain::saveDocumentTo(const QString &path)
 {
-    if (!MayReplace(path))
+    if (!mayReplace(path))
         return false;
     FileError error;
-    if (!SaveMenuFile(path, ShownDocument(), &error)) {
+    if (!SaveMenuFile(path, shownDocument(), &error)) {
         Modals->showError(this,
                           FileFailureText(tr("Невозможно сохранить файл"), path, error, true));
         return false;
     }
-    const bool sameFile = path == File.ShownFile();
-    File.Saved(path, DiskStamp::Of(path));
+    const bool sameFile = path == File.shownFile();
+    File.saved(path, DiskStamp::of(path));
     Undo->setClean();
     ++TypingSession;
     if (sameFile)
-        HideFileNotice();
+        hideFileNotice();
     else
-        WatchShownFile();
+        watchShownFile();
     RecentFiles::Add(path);
     return true;
 }
@@ -471,9 +471,9 @@ bool TMain::SaveDocumentTo(const QString &path)
 // Before the document's file is written again: if another program wrote or
 // replaced it since the window read or wrote it, writing would lose that
 // program's work without a word. Asks first; true when the write may go on.
-bool TMain::MayReplace(const QString &path)
+bool TMain::mayReplace(const QString &path)
 {
-    if (!File.WouldReplaceOthersChanges(path, DiskStamp::Of(path)))
+    if (!File.wouldReplaceOthersChanges(path, DiskStamp::of(path)))
         return true;
     return Modals->ask(this,
                        tr("Файл изменен другой программой после того, как был открыт или "
@@ -485,7 +485,7 @@ bool TMain::MayReplace(const QString &path)
 // Shows one of the five file dialogs. One that has no path of its own yet
 // starts in the folder DialogStartFolder gives, or, when a suggestion is
 // given and its folder exists, there with the suggested name filled in.
-bool TMain::ExecuteDialog(FileDialog *dialog, const QString &suggestedPath)
+bool TMain::executeDialog(FileDialog *dialog, const QString &suggestedPath)
 {
     if (dialog->fileName.isEmpty()) {
         const QFileInfo suggested(suggestedPath);
@@ -493,7 +493,7 @@ bool TMain::ExecuteDialog(FileDialog *dialog, const QString &suggestedPath)
             dialog->initialDir = suggested.absolutePath() + u'/';
             dialog->suggestedName = suggested.fileName();
         } else {
-            dialog->initialDir = DialogStartFolder(File.LastFile(), ProgramDir);
+            dialog->initialDir = DialogStartFolder(File.lastFile(), ProgramDir);
             dialog->suggestedName.clear();
         }
     }
@@ -508,7 +508,7 @@ void TMain::mnuFile_ExitClick()
 // "No" closes without saving and leaves Modified as it is.
 bool TMain::FormCloseQuery()
 {
-    return MaybeSave();
+    return maybeSave();
 }
 
 void TMain::closeEvent(QCloseEvent *event)
@@ -521,10 +521,10 @@ void TMain::closeEvent(QCloseEvent *event)
 // Watches the shown document's file, and its folder: a program that saves
 // safely puts a new file in the old one's place, which only the folder
 // shows.
-void TMain::WatchShownFile()
+void TMain::watchShownFile()
 {
-    HideFileNotice();
-    const QString file = File.ShownFile();
+    hideFileNotice();
+    const QString file = File.shownFile();
     if (!Watcher) {
         if (file.isEmpty())
             return;
@@ -533,7 +533,7 @@ void TMain::WatchShownFile()
         DiskCheck = new QTimer(this);
         DiskCheck->setSingleShot(true);
         DiskCheck->setInterval(100);
-        connect(DiskCheck, &QTimer::timeout, this, &TMain::CheckFileOnDisk);
+        connect(DiskCheck, &QTimer::timeout, this, &TMain::checkFileOnDisk);
         connect(Watcher, &QFileSystemWatcher::fileChanged, DiskCheck, qOverload<>(&QTimer::start));
         connect(Watcher, &QFileSystemWatcher::directoryChanged, DiskCheck,
                 qOverload<>(&QTimer::start));
@@ -545,18 +545,18 @@ void TMain::WatchShownFile()
         Watcher->addPaths({file, QFileInfo(file).absolutePath()});
 }
 
-void TMain::CheckFileOnDisk()
+void TMain::checkFileOnDisk()
 {
-    const QString file = File.ShownFile();
+    const QString file = File.shownFile();
     if (file.isEmpty())
         return;
-    const DiskStamp now = DiskStamp::Of(file);
+    const DiskStamp now = DiskStamp::of(file);
     // A file put in the old one's place is watched anew.
     if (Watcher && now.exists && !Watcher->files().contains(file))
         Watcher->addPath(file);
-    const DocumentFileState::DiskChange change = File.CompareWithDisk(now);
+    const DocumentFileState::DiskChange change = File.compareWithDisk(now);
     if (change == DocumentFileState::DiskChange::None) {
-        HideFileNotice();
+        hideFileNotice();
         return;
     }
     if (NoticedDisk == now)
@@ -564,22 +564,22 @@ void TMain::CheckFileOnDisk()
     NoticedDisk = now;
     const QString name = QFileInfo(file).fileName();
     if (change == DocumentFileState::DiskChange::Changed)
-        ShowFileNotice(tr("Файл «%1» изменен другой программой.").arg(name), true);
+        showFileNotice(tr("Файл «%1» изменен другой программой.").arg(name), true);
     else
-        ShowFileNotice(tr("Файл «%1» удален или перемещен другой программой.").arg(name), false);
+        showFileNotice(tr("Файл «%1» удален или перемещен другой программой.").arg(name), false);
 }
 
-void TMain::ShowFileNotice(const QString &text, bool canReload)
+void TMain::showFileNotice(const QString &text, bool canReload)
 {
     if (!Notice) {
         Notice = new FileNotice(FormArea);
         static_cast<QVBoxLayout *>(FormArea->layout())->insertWidget(0, Notice);
-        connect(Notice, &FileNotice::ReloadClicked, this, &TMain::FileNotice_ReloadClick);
+        connect(Notice, &FileNotice::reloadClicked, this, &TMain::FileNotice_ReloadClick);
     }
-    Notice->Show(text, canReload);
+    Notice->showMessage(text, canReload);
 }
 
-void TMain::HideFileNotice()
+void TMain::hideFileNotice()
 {
     NoticedDisk.reset();
     if (Notice)
@@ -589,21 +589,21 @@ void TMain::HideFileNotice()
 // Reading the file again keeps where Save writes: it is the same file.
 void TMain::FileNotice_ReloadClick()
 {
-    const QString file = File.ShownFile();
+    const QString file = File.shownFile();
     if (file.isEmpty())
         return;
-    if (File.IsModified()
+    if (File.isModified()
         && !Modals->ask(this,
                         tr("Несохраненные изменения будут потеряны. Прочитать файл "
                            "снова?")))
         return;
     MenuDocument document;
     DiskStamp disk;
-    if (!ReadDocument(file, &document, &disk))
+    if (!readDocument(file, &document, &disk))
         return;
-    ShowDocument(document);
-    File.Reloaded(disk);
-    StartHistory(file);
+    showDocument(document);
+    File.reloaded(disk);
+    startHistory(file);
 }
 
 // --- Create menu --------------------------------------------------------------
@@ -615,10 +615,10 @@ void TMain::FileNotice_ReloadClick()
 // failed write is reported and ends the command.
 void TMain::mnuFile_CreateMenuClick()
 {
-    if (!ClassicNameAccepted())
+    if (!classicNameAccepted())
         return;
-    const WebFilePaths beside = File.ShownFile().isEmpty() ? WebFilePaths{}
-                                                           : WebFilePathsBeside(File.ShownFile());
+    const WebFilePaths beside = File.shownFile().isEmpty() ? WebFilePaths{}
+                                                           : WebFilePathsBeside(File.shownFile());
     const auto choose = [this, &beside](WebFile file) {
         FileDialog *dialog = nullptr;
         QString suggested;
@@ -638,14 +638,14 @@ void TMain::mnuFile_CreateMenuClick()
         case WebFile::Page:
             break;
         }
-        if (!dialog || !ExecuteDialog(dialog, suggested))
+        if (!dialog || !executeDialog(dialog, suggested))
             return WebFileTarget::skipped();
         return WebFileTarget::file(dialog->fileName);
     };
     // Any *.hmu, and the menu file the document came from, is refused as a
     // target: a script in its place would lose the menu.
-    const WebFilesResult result = WriteWebFiles(ShownDocument(), ChosenProfile(), choose,
-                                                File.ShownFile());
+    const WebFilesResult result = WriteWebFiles(shownDocument(), chosenProfile(), choose,
+                                                File.shownFile());
     if (!result.ok())
         Modals->showError(this,
                           FileFailureText(tr(WriteFailed), result.failedPath, result.error, true));
@@ -663,16 +663,16 @@ void TMain::mnuFile_ModernProfileClick(bool checked)
 // In the classic files the menu's name is script code; a name that cannot
 // serve there makes a menu that never opens. Asks before such files are
 // written; true when they may be.
-bool TMain::ClassicNameAccepted()
+bool TMain::classicNameAccepted()
 {
-    if (ChosenProfile() != OutputProfile::Classic)
+    if (chosenProfile() != OutputProfile::Classic)
         return true;
     const QString name = Form->t_MenuNAME_ID->text();
     const std::optional<ClassicNameProblem> problem = ClassicNameProblemOf(name);
     return !problem || Modals->ask(this, ClassicNameQuestion(name, *problem));
 }
 
-OutputProfile TMain::ChosenProfile() const
+OutputProfile TMain::chosenProfile() const
 {
     return Form->mnuFile_ModernProfile->isChecked() ? OutputProfile::Modern
                                                     : OutputProfile::Classic;
@@ -688,14 +688,14 @@ OutputProfile TMain::ChosenProfile() const
 // showing cached files of an earlier one.
 void TMain::mnuFile_PreviewClick()
 {
-    if (!ClassicNameAccepted())
+    if (!classicNameAccepted())
         return;
-    const QString folder = NewPreviewFolder();
+    const QString folder = newPreviewFolder();
     if (folder.isEmpty())
         return;
     const WebFilePaths files = WebFilePathsIn(folder, u"menu"_s);
     const QString page = QDir(folder).filePath(u"index.html"_s);
-    const WebFilesResult result = WriteWebFiles(ShownDocument(), ChosenProfile(),
+    const WebFilesResult result = WriteWebFiles(shownDocument(), chosenProfile(),
                                                 WebFileTargets{WebFileTarget::file(files.markup),
                                                                WebFileTarget::file(files.style),
                                                                WebFileTarget::file(files.behaviour),
@@ -705,13 +705,13 @@ void TMain::mnuFile_PreviewClick()
                           FileFailureText(tr(WriteFailed), result.failedPath, result.error, true));
         return;
     }
-    OpenWebAddress(QUrl::fromLocalFile(page).toString());
+    openWebAddress(QUrl::fromLocalFile(page).toString());
 }
 
 // A new empty folder for one preview, inside the preview folder (made on
 // first use, and again if it went missing); an empty string after telling
 // the user that it could not be made.
-QString TMain::NewPreviewFolder()
+QString TMain::newPreviewFolder()
 {
     errno = 0;
     if (!PreviewFolder || !PreviewFolder->isValid() || !QFileInfo(PreviewFolder->path()).isDir()) {
@@ -735,11 +735,11 @@ QString TMain::NewPreviewFolder()
 
 void TMain::mnuFile_OnLineHelpClick()
 {
-    OpenWebAddress(HelpPageAddress());
+    openWebAddress(HelpPageAddress());
 }
 
 // Hands the address to the desktop; a failure is shown in the error box.
-void TMain::OpenWebAddress(const QString &address)
+void TMain::openWebAddress(const QString &address)
 {
     OpenWebResource(address, this,
                     [this, address] { Modals->showError(this, WebLaunchFailureText(address)); });
@@ -771,12 +771,12 @@ void TMain::mnuEdit_RedoClick()
 // The document is unmodified exactly when its history stands where it was
 // last saved (or where its changes were dropped); every other step is a
 // change.
-void TMain::FollowUndoHistory()
+void TMain::followUndoHistory()
 {
     if (Undo->isClean())
-        File.ReturnedToSaved();
+        File.returnedToSaved();
     else
-        File.Changed();
+        File.changed();
 }
 
 // --- Element list -------------------------------------------------------------
@@ -791,7 +791,7 @@ void TMain::lb_ElementsClick()
 {
     QString caption;
     QString link;
-    if (!ReadSelectedElement(Elements->lines(), SelectedIndex(), caption, link))
+    if (!ReadSelectedElement(Elements->lines(), selectedIndex(), caption, link))
         return;
     Form->t_Menu->setText(caption);
     Form->t_Link->setText(link);
@@ -800,7 +800,7 @@ void TMain::lb_ElementsClick()
 // With no row selected there is nothing to change.
 void TMain::btn_ModifyClick()
 {
-    const int index = SelectedIndex();
+    const int index = selectedIndex();
     if (index < 0)
         return;
     Undo->push(
@@ -810,19 +810,19 @@ void TMain::btn_ModifyClick()
 
 void TMain::btn_UpperClick()
 {
-    MoveSelectedRow(-1);
+    moveSelectedRow(-1);
 }
 
 void TMain::btn_DownerClick()
 {
-    MoveSelectedRow(+1);
+    moveSelectedRow(+1);
 }
 
 // Moves the selected row by offset; leaves nothing selected. At the ends of
 // the list, or with no row selected, the list and Modified stay as they are.
-void TMain::MoveSelectedRow(int offset)
+void TMain::moveSelectedRow(int offset)
 {
-    const int from = SelectedIndex();
+    const int from = selectedIndex();
     const int to = from + offset;
     if (from < 0 || to < 0 || to >= Elements->rowCount())
         return;
@@ -833,9 +833,9 @@ void TMain::MoveSelectedRow(int offset)
 // change, one there is nothing to undo of.
 void TMain::btn_DeleteClick()
 {
-    const int index = SelectedIndex();
+    const int index = selectedIndex();
     if (index < 0) {
-        File.Changed();
+        File.changed();
         return;
     }
     Undo->push(
@@ -854,7 +854,7 @@ void TMain::t_MenuNAME_IDChange(QLineEdit *edit, const QString &before, const QS
     Undo->push(new HeaderEditCommand(*this, header, before, after, TypingSession));
 }
 
-int TMain::SelectedIndex() const
+int TMain::selectedIndex() const
 {
     const QModelIndexList selected = Form->lb_Elements->selectionModel()->selectedRows();
     return selected.isEmpty() ? -1 : selected.first().row();
@@ -862,7 +862,7 @@ int TMain::SelectedIndex() const
 
 // Qt's list selects a neighbour when the selected row leaves; the program
 // leaves nothing selected instead. Callers block the selection's signals.
-void TMain::ForgetListSelection()
+void TMain::forgetListSelection()
 {
     Form->lb_Elements->selectionModel()->clear();
 }
@@ -872,49 +872,49 @@ void TMain::ForgetListSelection()
 // Each runs with the selection's signals blocked, as the commands do: no
 // change of the list picks an element into the entry edits.
 
-void TMain::InsertRow(int row, const QString &line)
+void TMain::insertRow(int row, const QString &line)
 {
     const QSignalBlocker quiet(Form->lb_Elements->selectionModel());
     Elements->insert(row, line);
 }
 
-void TMain::ReplaceRow(int row, const QString &line)
+void TMain::replaceRow(int row, const QString &line)
 {
     Elements->replace(row, line);
 }
 
 // A moved row leaves nothing selected.
-void TMain::MoveRow(int from, int to)
+void TMain::moveRow(int from, int to)
 {
     const QSignalBlocker quiet(Form->lb_Elements->selectionModel());
     Elements->move(from, to);
-    ForgetListSelection();
+    forgetListSelection();
 }
 
 // A removed row that was selected leaves nothing selected.
-void TMain::RemoveRow(int row)
+void TMain::removeRow(int row)
 {
     const QSignalBlocker quiet(Form->lb_Elements->selectionModel());
-    const bool selected = SelectedIndex() == row;
+    const bool selected = selectedIndex() == row;
     Elements->remove(row);
     if (selected)
-        ForgetListSelection();
+        forgetListSelection();
 }
 
-void TMain::SetHeader(Header header, const QString &text)
+void TMain::setHeader(Header header, const QString &text)
 {
     const QScopedValueRollback<bool> applying(ApplyingEdits, true);
-    HeaderEdit(header)->setText(text);
+    headerEdit(header)->setText(text);
 }
 
-void TMain::RevealRow(int row)
+void TMain::revealRow(int row)
 {
     const int rows = Elements->rowCount();
     if (rows > 0)
         Form->lb_Elements->scrollTo(Elements->index(qBound(0, row, rows - 1)));
 }
 
-QLineEdit *TMain::HeaderEdit(Header header) const
+QLineEdit *TMain::headerEdit(Header header) const
 {
     switch (header) {
     case Header::Name:
@@ -931,20 +931,20 @@ QLineEdit *TMain::HeaderEdit(Header header) const
 
 // Puts a document into the header edits and the list. The header edits'
 // change events are no edits here: callers say what the file state becomes.
-void TMain::ShowDocument(const MenuDocument &document)
+void TMain::showDocument(const MenuDocument &document)
 {
     const QScopedValueRollback<bool> applying(ApplyingEdits, true);
     {
         const QSignalBlocker quiet(Form->lb_Elements->selectionModel());
         Elements->setLines(document.elements);
-        ForgetListSelection();
+        forgetListSelection();
     }
     Form->t_MenuNAME_ID->setText(document.NAME_ID);
     Form->t_LEFT->setText(document.LEFT);
     Form->t_TOP->setText(document.TOP);
 }
 
-MenuDocument TMain::ShownDocument() const
+MenuDocument TMain::shownDocument() const
 {
     MenuDocument document;
     document.NAME_ID = Form->t_MenuNAME_ID->text();

@@ -40,12 +40,12 @@ FileNotice::FileNotice(QWidget *parent)
     layout->addWidget(Message);
     layout->addLayout(buttons);
 
-    connect(Reload, &QPushButton::clicked, this, &FileNotice::ReloadClicked);
+    connect(Reload, &QPushButton::clicked, this, &FileNotice::reloadClicked);
     connect(hide, &QPushButton::clicked, this, &QWidget::hide);
     QFrame::hide();
 }
 
-void FileNotice::Show(const QString &text, bool canReload)
+void FileNotice::showMessage(const QString &text, bool canReload)
 {
     Message->setText(text);
     setAccessibleName(text);
@@ -57,7 +57,7 @@ void FileNotice::Show(const QString &text, bool canReload)
 #endif
 }
 
-QString FileNotice::Text() const
+QString FileNotice::text() const
 {
     return Message->text();
 }

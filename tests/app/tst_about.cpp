@@ -114,7 +114,7 @@ void TestAbout::aboutWindowCloses()
     QFETCH(CloseAction, how);
     Window w;
     TAbout about(&w.dialogs, w.main.get());
-    w.main->SetAbout(&about);
+    w.main->setAbout(&about);
 
     QList<QWidget *> shown;
     const auto close = [&](QWidget *modal) {
@@ -188,7 +188,7 @@ void TestAbout::helpFailureShownWhenTheOpenerAnswers()
 
     w.press(Qt::Key_F1);
     QCOMPARE(answers.size(), 1);
-    w.main->SetModified(false);
+    w.main->setModified(false);
     w.main.reset();
     answers.takeFirst()(false);
     QCOMPARE(w.dialogs.errors.size(), 1);

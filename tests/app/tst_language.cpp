@@ -129,7 +129,7 @@ void TestLanguage::textsOfEachKind()
 
     QTemporaryDir dir;
     const QString missing = dir.filePath(u"missing.hmu"_s);
-    QVERIFY(!w.main->OpenMenuFile(missing));
+    QVERIFY(!w.main->openMenuFile(missing));
     QCOMPARE(w.dialogs.errors, QStringList{error + u"\r\n"_s + missing + u"\r\n"_s + reason});
 
     // The platform's English stays: the About window's caption and button.
@@ -137,7 +137,7 @@ void TestLanguage::textsOfEachKind()
     QCOMPARE(about.windowTitle(), u"About"_s);
     QCOMPARE(about.findChild<QPushButton *>(u"btn_Close"_s)->text(), u"OK"_s);
 
-    const QString helpText = CommandLine::HelpText();
+    const QString helpText = CommandLine::helpText();
     const QStringList expectedHelp = help.split(u'|');
     QCOMPARE(helpText.section(u'\n', 0, 0), expectedHelp.first());
     QVERIFY2(helpText.contains(u'(' + expectedHelp.last() + u')'), qPrintable(helpText));

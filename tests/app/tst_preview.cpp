@@ -120,7 +120,7 @@ void TestPreview::previewWritesThePageAndOpensIt()
     w.addElement(u"Главная"_s, u"index.html"_s);
     w.addElement(u"It's \"q\""_s, u"q.html"_s);
     w.clickRow(1);
-    w.main->SetModified(false);
+    w.main->setModified(false);
 
     w.press(Qt::Key_F5);
 
@@ -161,10 +161,10 @@ void TestPreview::previewWritesThePageAndOpensIt()
     QVERIFY(w.dialogs.fileRequests.isEmpty());
     QVERIFY(w.dialogs.questions.isEmpty());
     QVERIFY(w.dialogs.errors.isEmpty());
-    QVERIFY(!w.main->IsModified());
+    QVERIFY(!w.main->isModified());
     QCOMPARE(w.selectedRow(), 1);
     QCOMPARE(w.edit(u"t_Menu"_s)->text(), u"It's \"q\""_s);
-    QCOMPARE(w.main->DocumentPath(), QString());
+    QCOMPARE(w.main->documentPath(), QString());
     w.press(Qt::Key_F9);
     QCOMPARE(w.dialogs.fileRequests.size(), 3);
     for (const FileDialog &asked : std::as_const(w.dialogs.fileRequests))
@@ -234,14 +234,14 @@ void TestPreview::refusedLaunchShowsTheAddress()
     launchResult = false;
     Window w;
     w.addElement(u"Home"_s, u"index.html"_s);
-    w.main->SetModified(false);
+    w.main->setModified(false);
     w.press(Qt::Key_F5);
 
     QCOMPARE(launched.size(), 1);
     QCOMPARE(w.dialogs.errors,
              QStringList{u"Невозможно загрузить Web-ресурс\r\n"_s + launched.first().toString()});
     QVERIFY(QFileInfo::exists(launched.first().toLocalFile()));
-    QVERIFY(!w.main->IsModified());
+    QVERIFY(!w.main->isModified());
     QCOMPARE(w.rows(), QStringList{u"Home   {index.html}"_s});
 }
 
@@ -256,14 +256,14 @@ void TestPreview::unwritableFolderShowsTheWriteError()
 
     Window w;
     w.addElement(u"Home"_s, u"index.html"_s);
-    w.main->SetModified(false);
+    w.main->setModified(false);
     w.press(Qt::Key_F5);
 
     QVERIFY(launched.isEmpty());
     QCOMPARE(w.dialogs.errors,
              QStringList{u"Невозможно записать файл\r\n"_s + notAFolder
                          + u"\r\nПапка не найдена"_s});
-    QVERIFY(!w.main->IsModified());
+    QVERIFY(!w.main->isModified());
     QCOMPARE(w.rows(), QStringList{u"Home   {index.html}"_s});
 }
 

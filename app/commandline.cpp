@@ -75,18 +75,18 @@ CommandLine::CommandLine(const QStringList &arguments)
     const bool parsed = parser.parse(withoutToolkitOptions(arguments));
     // --help and --version win over what else stands beside them.
     if (parser.isSet(help)) {
-        Request = Help;
+        m_request = Help;
     } else if (parser.isSet(version)) {
-        Request = Version;
+        m_request = Version;
     } else if (!parsed) {
-        Request = UnknownOption;
-        Unknown = parser.unknownOptionNames().value(0);
+        m_request = UnknownOption;
+        m_unknown = parser.unknownOptionNames().value(0);
     } else if (parser.positionalArguments().size() > 1) {
-        Request = TwoMenuFiles;
+        m_request = TwoMenuFiles;
     } else if (parser.positionalArguments().size() == 1) {
-        Menu = parser.positionalArguments().first();
-        if (Menu.isEmpty())
-            Request = EmptyMenuPath;
+        m_menu = parser.positionalArguments().first();
+        if (m_menu.isEmpty())
+            m_request = EmptyMenuPath;
     }
 }
 
@@ -125,7 +125,7 @@ QString CommandLine::helpText()
 int CommandLine::answer() const
 {
     QString problem;
-    switch (Request) {
+    switch (m_request) {
     case Window:
         return -1;
     case Help:
@@ -136,7 +136,7 @@ int CommandLine::answer() const
                             << QCoreApplication::applicationVersion() << Qt::endl;
         return 0;
     case UnknownOption:
-        problem = tr("неизвестный параметр «%1»").arg(Unknown);
+        problem = tr("неизвестный параметр «%1»").arg(m_unknown);
         break;
     case TwoMenuFiles:
         problem = tr("можно открыть только один файл меню");

@@ -21,10 +21,10 @@ public:
 
     // Whether the program should go on to its window; otherwise answer()
     // says why not.
-    bool opensWindow() const { return Request == Window; }
+    bool opensWindow() const { return m_request == Window; }
 
     // The menu file to open, as given; empty for none.
-    QString menuPath() const { return Menu; }
+    QString menuPath() const { return m_menu; }
 
     // Prints the help or the version on standard output, or a usage error
     // and the help on standard error, and gives the exit code: 0, or 2 for
@@ -42,7 +42,7 @@ public:
 private:
     enum RequestKind { Window, Help, Version, UnknownOption, TwoMenuFiles, EmptyMenuPath };
 
-    RequestKind Request = Window;
-    QString Menu;
-    QString Unknown; // the unknown option's name
+    RequestKind m_request = Window;
+    QString m_menu;
+    QString m_unknown; // the unknown option's name
 };

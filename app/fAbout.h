@@ -33,6 +33,6 @@ protected:
 private:
     void showWebSiteReadably();
 
-    std::unique_ptr<Ui::TAbout> Form;
-    Dialogs *Modals;
+    std::unique_ptr<Ui::TAbout> m_form;
+    Dialogs *m_modals;
 };

@@ -51,8 +51,8 @@ public:
     QString documentPath() const;
 
     // True while the document has changes that were not saved.
-    bool isModified() const { return File.isModified(); }
-    void setModified(bool modified) { File.setModified(modified); }
+    bool isModified() const { return m_file.isModified(); }
+    void setModified(bool modified) { m_file.setModified(modified); }
 
     // The folder of the program's executable, with a trailing separator. A
     // file dialog may start there (DialogStartFolder).
@@ -148,29 +148,29 @@ private:
     void setHeader(Header header, const QString &text) override;
     void revealRow(int row) override;
 
-    std::unique_ptr<Ui::TMain> Form;
-    ElementListModel *Elements = nullptr; // the rows of lb_Elements
-    QUndoStack *Undo = nullptr;           // the document's undo history
-    Dialogs *Modals;
-    TAbout *About = nullptr;
-    std::unique_ptr<TAbout> OwnAbout;
+    std::unique_ptr<Ui::TMain> m_form;
+    ElementListModel *m_elements = nullptr; // the rows of lb_Elements
+    QUndoStack *m_undo = nullptr;           // the document's undo history
+    Dialogs *m_modals;
+    TAbout *m_about = nullptr;
+    std::unique_ptr<TAbout> m_ownAbout;
 
     QString ProgramDir;
-    DocumentFileState File;
+    DocumentFileState m_file;
     // Set while the window puts a document or an undone or redone change
     // into its controls: their change events are then no new edits.
-    bool ApplyingEdits = false;
+    bool m_applyingEdits = false;
     // Changes of a header edit merge into one undo step until the focus
     // leaves the header edits or an undo or redo intervenes.
-    int TypingSession = 0;
+    int m_typingSession = 0;
 
     // Made when a document first comes from a file.
-    QFileSystemWatcher *Watcher = nullptr;
-    QTimer *DiskCheck = nullptr;
-    QWidget *FormArea = nullptr; // the notice above the designed form
-    FileNotice *Notice = nullptr;
+    QFileSystemWatcher *m_watcher = nullptr;
+    QTimer *m_diskCheck = nullptr;
+    QWidget *m_formArea = nullptr; // the notice above the designed form
+    FileNotice *m_notice = nullptr;
     // The state of the file on disk the notice last told of.
-    std::optional<DiskStamp> NoticedDisk;
+    std::optional<DiskStamp> m_noticedDisk;
 
     FileDialog dOpen;
     FileDialog dSave;
@@ -180,6 +180,6 @@ private:
 
     // The preview command's own folder, removed with the window; each
     // preview writes into a fresh numbered subfolder of it.
-    std::unique_ptr<QTemporaryDir> PreviewFolder;
-    int PreviewCount = 0;
+    std::unique_ptr<QTemporaryDir> m_previewFolder;
+    int m_previewCount = 0;
 };

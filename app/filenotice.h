@@ -25,6 +25,6 @@ signals:
     void reloadClicked();
 
 private:
-    QLabel *Message;
-    QPushButton *Reload;
+    QLabel *m_message;
+    QPushButton *m_reload;
 };

@@ -47,17 +47,17 @@ private slots:
     void webSiteFollowsThePalette();
 
 private:
-    QStringList launched;
-    bool launchWorks = true;
+    QStringList m_launched;
+    bool m_launchWorks = true;
 };
 
 void TestAbout::init()
 {
-    launched.clear();
-    launchWorks = true;
+    m_launched.clear();
+    m_launchWorks = true;
     SetUrlLauncher([this](const QUrl &url, const LaunchDone &done) {
-        launched << url.toString();
-        done(launchWorks);
+        m_launched << url.toString();
+        done(m_launchWorks);
     });
 }
 
@@ -156,12 +156,12 @@ void TestAbout::webLaunches()
 {
     QFETCH(OpenAction, open);
     QFETCH(bool, works);
-    launchWorks = works;
+    m_launchWorks = works;
 
     Window w;
     TAbout about(&w.dialogs, w.main.get());
     const QString address = open(w, about);
-    QCOMPARE(launched, QStringList{address});
+    QCOMPARE(m_launched, QStringList{address});
     QCOMPARE(w.dialogs.errors,
              works ? QStringList{}
                    : QStringList{u"Невозможно загрузить Web-ресурс\r\n"_s + address});

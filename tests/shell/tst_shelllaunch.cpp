@@ -50,13 +50,13 @@ private:
     void fakeXdgOpen(int exitCode);
     QStringList openerArguments() const;
 
-    QTemporaryDir bin;
-    QByteArray savedPath;
+    QTemporaryDir m_bin;
+    QByteArray m_savedPath;
 };
 
 void TestShellLaunch::init()
 {
-    savedPath = qgetenv("PATH");
+    m_savedPath = qgetenv("PATH");
 }
 
 void TestShellLaunch::cleanup()
@@ -65,13 +65,13 @@ void TestShellLaunch::cleanup()
     // turn: let it come, so that none is left behind at the end.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     SetUrlLauncher({});
-    qputenv("PATH", savedPath);
+    qputenv("PATH", m_savedPath);
 }
 
 void TestShellLaunch::fakeXdgOpen(int exitCode)
 {
-    QVERIFY(bin.isValid());
-    const QString opener = bin.filePath(u"xdg-open"_s);
+    QVERIFY(m_bin.isValid());
+    const QString opener = m_bin.filePath(u"xdg-open"_s);
     QFile::remove(opener);
     if (exitCode >= 0) {
         QFile script(opener);
@@ -82,13 +82,13 @@ void TestShellLaunch::fakeXdgOpen(int exitCode)
         QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                       | QFileDevice::ExeOwner));
     }
-    QFile::remove(bin.filePath(u"arguments"_s));
-    qputenv("PATH", QFile::encodeName(bin.path()));
+    QFile::remove(m_bin.filePath(u"arguments"_s));
+    qputenv("PATH", QFile::encodeName(m_bin.path()));
 }
 
 QStringList TestShellLaunch::openerArguments() const
 {
-    QFile file(bin.filePath(u"arguments"_s));
+    QFile file(m_bin.filePath(u"arguments"_s));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);

@@ -48,7 +48,7 @@ QString ToolkitOptionName(const QString &argument)
 
 } // namespace
 
-QStringList CommandLine::WithoutToolkitOptions(const QStringList &arguments)
+QStringList CommandLine::withoutToolkitOptions(const QStringList &arguments)
 {
     QStringList kept;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -72,25 +72,25 @@ CommandLine::CommandLine(const QStringList &arguments)
     const QCommandLineOption help(HelpNames);
     const QCommandLineOption version(VersionNames);
     parser.addOptions({help, version});
-    const bool parsed = parser.parse(WithoutToolkitOptions(arguments));
+    const bool parsed = parser.parse(withoutToolkitOptions(arguments));
     // --help and --version win over what else stands beside them.
     if (parser.isSet(help)) {
-        Request = Help;
+        m_request = Help;
     } else if (parser.isSet(version)) {
-        Request = Version;
+        m_request = Version;
     } else if (!parsed) {
-        Request = UnknownOption;
-        Unknown = parser.unknownOptionNames().value(0);
+        m_request = UnknownOption;
+        m_unknown = parser.unknownOptionNames().value(0);
     } else if (parser.positionalArguments().size() > 1) {
-        Request = TwoMenuFiles;
+        m_request = TwoMenuFiles;
     } else if (parser.positionalArguments().size() == 1) {
-        Menu = parser.positionalArguments().first();
-        if (Menu.isEmpty())
-            Request = EmptyMenuPath;
+        m_menu = parser.positionalArguments().first();
+        if (m_menu.isEmpty())
+            m_request = EmptyMenuPath;
     }
 }
 
-QString CommandLine::HelpText()
+QString CommandLine::helpText()
 {
     // The menu command as the window names it, in the same language.
     const QString createMenu = QCoreApplication::translate("TMain", "Файл") + u" > "_s
@@ -122,21 +122,21 @@ QString CommandLine::HelpText()
         + entries(arguments);
 }
 
-int CommandLine::Answer() const
+int CommandLine::answer() const
 {
     QString problem;
-    switch (Request) {
+    switch (m_request) {
     case Window:
         return -1;
     case Help:
-        QTextStream(stdout) << HelpText();
+        QTextStream(stdout) << helpText();
         return 0;
     case Version:
         QTextStream(stdout) << QCoreApplication::applicationName() << u' '
                             << QCoreApplication::applicationVersion() << Qt::endl;
         return 0;
     case UnknownOption:
-        problem = tr("неизвестный параметр «%1»").arg(Unknown);
+        problem = tr("неизвестный параметр «%1»").arg(m_unknown);
         break;
     case TwoMenuFiles:
         problem = tr("можно открыть только один файл меню");
@@ -145,6 +145,6 @@ int CommandLine::Answer() const
         problem = tr("имя файла меню пусто");
         break;
     }
-    QTextStream(stderr) << u"tessarin: "_s << problem << Qt::endl << Qt::endl << HelpText();
+    QTextStream(stderr) << u"tessarin: "_s << problem << Qt::endl << Qt::endl << helpText();
     return 2;
 }

@@ -19,30 +19,30 @@ public:
     // arguments as main() has them, the program first.
     explicit CommandLine(const QStringList &arguments);
 
-    // Whether the program should go on to its window; otherwise Answer()
+    // Whether the program should go on to its window; otherwise answer()
     // says why not.
-    bool OpensWindow() const { return Request == Window; }
+    bool opensWindow() const { return m_request == Window; }
 
     // The menu file to open, as given; empty for none.
-    QString MenuPath() const { return Menu; }
+    QString menuPath() const { return m_menu; }
 
     // Prints the help or the version on standard output, or a usage error
     // and the help on standard error, and gives the exit code: 0, or 2 for
     // a usage error. -1 when the arguments ask for the window.
-    int Answer() const;
+    int answer() const;
 
     // What --help prints.
-    static QString HelpText();
+    static QString helpText();
 
     // The arguments without the toolkit's own options and their values,
     // taken the way the window system takes them, so that they are neither
     // the menu file nor unknown options.
-    static QStringList WithoutToolkitOptions(const QStringList &arguments);
+    static QStringList withoutToolkitOptions(const QStringList &arguments);
 
 private:
     enum RequestKind { Window, Help, Version, UnknownOption, TwoMenuFiles, EmptyMenuPath };
 
-    RequestKind Request = Window;
-    QString Menu;
-    QString Unknown; // the unknown option's name
+    RequestKind m_request = Window;
+    QString m_menu;
+    QString m_unknown; // the unknown option's name
 };

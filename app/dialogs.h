@@ -13,25 +13,25 @@ struct FileDialog
 {
     enum Kind { Open, Save };
 
-    Kind Kind = Open;
-    QString Filter;               // one "description (pattern)" entry
-    QString DefaultExt;           // added to a name typed without an extension
-    bool OverwritePrompt = false; // ask before replacing an existing file
-    QString Title;                // empty: the toolkit's own ("Open", "Save As")
-    QString InitialDir;           // where the dialog starts while FileName is empty
-    QString SuggestedName;        // a file name in InitialDir, shown while FileName is empty
-    QString FileName;             // empty until the user confirms a path
+    Kind kind = Open;
+    QString filter;               // one "description (pattern)" entry
+    QString defaultExt;           // added to a name typed without an extension
+    bool overwritePrompt = false; // ask before replacing an existing file
+    QString title;                // empty: the toolkit's own ("Open", "Save As")
+    QString initialDir;           // where the dialog starts while fileName is empty
+    QString suggestedName;        // a file name in initialDir, shown while fileName is empty
+    QString fileName;             // empty until the user confirms a path
 
     // What the form designs, the rest empty.
-    static FileDialog Designed(enum Kind kind, const QString &filter, const QString &defaultExt,
+    static FileDialog designed(Kind kind, const QString &filter, const QString &defaultExt,
                                bool overwritePrompt, const QString &title = QString())
     {
         FileDialog dialog;
-        dialog.Kind = kind;
-        dialog.Filter = filter;
-        dialog.DefaultExt = defaultExt;
-        dialog.OverwritePrompt = overwritePrompt;
-        dialog.Title = title;
+        dialog.kind = kind;
+        dialog.filter = filter;
+        dialog.defaultExt = defaultExt;
+        dialog.overwritePrompt = overwritePrompt;
+        dialog.title = title;
         return dialog;
     }
 };
@@ -45,26 +45,26 @@ public:
 
     // Shows the file dialog modally. Returns the full path the user confirmed,
     // or an empty string when the dialog was cancelled. A name typed without an
-    // extension comes back with dialog.DefaultExt added; an open dialog accepts
+    // extension comes back with dialog.defaultExt added; an open dialog accepts
     // the name of a file that does not exist.
-    virtual QString ChooseFile(QWidget *parent, const FileDialog &dialog) = 0;
+    virtual QString chooseFile(QWidget *parent, const FileDialog &dialog) = 0;
 
     // The question box: caption "Confirm", question icon, "&Yes", "&No" and
     // "Cancel". Enter chooses Yes; Esc and the close box choose Cancel.
     // Returns QMessageBox::Yes, No or Cancel.
-    virtual QMessageBox::StandardButton Confirm(QWidget *parent, const QString &text) = 0;
+    virtual QMessageBox::StandardButton confirm(QWidget *parent, const QString &text) = 0;
 
     // The question box with "&Yes" and "&No" only. Enter chooses Yes; Esc and
     // the close box choose No. True for Yes.
-    virtual bool Ask(QWidget *parent, const QString &text) = 0;
+    virtual bool ask(QWidget *parent, const QString &text) = 0;
 
     // The error box: caption "Error", stop icon and one "OK" button.
-    virtual void ShowError(QWidget *parent, const QString &text) = 0;
+    virtual void showError(QWidget *parent, const QString &text) = 0;
 };
 
-// Shows the dialog; when the user confirms a path it becomes dialog.FileName
-// and true is returned. Cancelling keeps the previous FileName.
-bool ExecuteFileDialog(Dialogs &dialogs, QWidget *parent, FileDialog &dialog);
+// Shows the dialog; when the user confirms a path it becomes dialog->fileName
+// and true is returned. Cancelling keeps the previous fileName.
+bool ExecuteFileDialog(Dialogs &dialogs, QWidget *parent, FileDialog *dialog);
 
 // Qt's own file dialog (the same on every desktop, and the one tests can
 // drive) and QMessageBox with the English captions and button texts whatever
@@ -72,8 +72,8 @@ bool ExecuteFileDialog(Dialogs &dialogs, QWidget *parent, FileDialog &dialog);
 class StandardDialogs : public Dialogs
 {
 public:
-    QString ChooseFile(QWidget *parent, const FileDialog &dialog) override;
-    QMessageBox::StandardButton Confirm(QWidget *parent, const QString &text) override;
-    bool Ask(QWidget *parent, const QString &text) override;
-    void ShowError(QWidget *parent, const QString &text) override;
+    QString chooseFile(QWidget *parent, const FileDialog &dialog) override;
+    QMessageBox::StandardButton confirm(QWidget *parent, const QString &text) override;
+    bool ask(QWidget *parent, const QString &text) override;
+    void showError(QWidget *parent, const QString &text) override;
 };

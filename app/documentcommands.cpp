@@ -9,25 +9,25 @@ ElementRowCommand::ElementRowCommand(DocumentEditor &editor, Kind kind, int row,
 {
 }
 
-void ElementRowCommand::Apply(bool insert)
+void ElementRowCommand::apply(bool insert)
 {
     if (insert)
-        m_editor.InsertRow(m_row, m_line);
+        m_editor.insertRow(m_row, m_line);
     else
-        m_editor.RemoveRow(m_row);
+        m_editor.removeRow(m_row);
 }
 
 void ElementRowCommand::redo()
 {
-    Apply(m_kind == Add);
-    if (!FirstRun())
-        m_editor.RevealRow(m_row);
+    apply(m_kind == Add);
+    if (!firstRun())
+        m_editor.revealRow(m_row);
 }
 
 void ElementRowCommand::undo()
 {
-    Apply(m_kind == Delete);
-    m_editor.RevealRow(m_row);
+    apply(m_kind == Delete);
+    m_editor.revealRow(m_row);
 }
 
 ModifyElementCommand::ModifyElementCommand(DocumentEditor &editor, int row, const QString &before,
@@ -41,15 +41,15 @@ ModifyElementCommand::ModifyElementCommand(DocumentEditor &editor, int row, cons
 
 void ModifyElementCommand::redo()
 {
-    m_editor.ReplaceRow(m_row, m_after);
-    if (!FirstRun())
-        m_editor.RevealRow(m_row);
+    m_editor.replaceRow(m_row, m_after);
+    if (!firstRun())
+        m_editor.revealRow(m_row);
 }
 
 void ModifyElementCommand::undo()
 {
-    m_editor.ReplaceRow(m_row, m_before);
-    m_editor.RevealRow(m_row);
+    m_editor.replaceRow(m_row, m_before);
+    m_editor.revealRow(m_row);
 }
 
 MoveElementCommand::MoveElementCommand(DocumentEditor &editor, int from, int to)
@@ -61,15 +61,15 @@ MoveElementCommand::MoveElementCommand(DocumentEditor &editor, int from, int to)
 
 void MoveElementCommand::redo()
 {
-    m_editor.MoveRow(m_from, m_to);
-    if (!FirstRun())
-        m_editor.RevealRow(m_to);
+    m_editor.moveRow(m_from, m_to);
+    if (!firstRun())
+        m_editor.revealRow(m_to);
 }
 
 void MoveElementCommand::undo()
 {
-    m_editor.MoveRow(m_to, m_from);
-    m_editor.RevealRow(m_from);
+    m_editor.moveRow(m_to, m_from);
+    m_editor.revealRow(m_from);
 }
 
 HeaderEditCommand::HeaderEditCommand(DocumentEditor &editor, DocumentEditor::Header header,
@@ -86,13 +86,13 @@ HeaderEditCommand::HeaderEditCommand(DocumentEditor &editor, DocumentEditor::Hea
 // move the cursor.
 void HeaderEditCommand::redo()
 {
-    if (!FirstRun())
-        m_editor.SetHeader(m_header, m_after);
+    if (!firstRun())
+        m_editor.setHeader(m_header, m_after);
 }
 
 void HeaderEditCommand::undo()
 {
-    m_editor.SetHeader(m_header, m_before);
+    m_editor.setHeader(m_header, m_before);
 }
 
 int HeaderEditCommand::id() const

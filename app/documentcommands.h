@@ -13,14 +13,14 @@ class DocumentEditor
 public:
     enum class Header { Name, Left, Top };
 
-    virtual void InsertRow(int row, const QString &line) = 0;
-    virtual void ReplaceRow(int row, const QString &line) = 0;
-    virtual void MoveRow(int from, int to) = 0;
-    virtual void RemoveRow(int row) = 0;
-    virtual void SetHeader(Header header, const QString &text) = 0;
+    virtual void insertRow(int row, const QString &line) = 0;
+    virtual void replaceRow(int row, const QString &line) = 0;
+    virtual void moveRow(int from, int to) = 0;
+    virtual void removeRow(int row) = 0;
+    virtual void setHeader(Header header, const QString &text) = 0;
     // Brings the row (or the list's last, past its end) into sight: an
     // undone or redone change is shown where it happened.
-    virtual void RevealRow(int row) = 0;
+    virtual void revealRow(int row) = 0;
 
 protected:
     ~DocumentEditor() = default;
@@ -38,7 +38,7 @@ protected:
     }
 
     // True the first time only.
-    bool FirstRun() { return !std::exchange(m_ran, true); }
+    bool firstRun() { return !std::exchange(m_ran, true); }
 
     DocumentEditor &m_editor;
 
@@ -57,7 +57,7 @@ public:
     void undo() override;
 
 private:
-    void Apply(bool insert);
+    void apply(bool insert);
 
     Kind m_kind;
     int m_row;

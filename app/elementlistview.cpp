@@ -31,30 +31,30 @@ void ElementListView::setModel(QAbstractItemModel *model)
         return;
     // Insertions come to rowsInserted; the rest changes the rows' count or
     // order without a call of its own.
-    connect(model, &QAbstractItemModel::rowsRemoved, this, &ElementListView::Refresh);
-    connect(model, &QAbstractItemModel::rowsMoved, this, &ElementListView::Refresh);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &ElementListView::refresh);
+    connect(model, &QAbstractItemModel::rowsMoved, this, &ElementListView::refresh);
     connect(model, &QAbstractItemModel::modelReset, this, [this] {
         m_rowWidth = 0;
-        Refresh();
+        refresh();
     });
 }
 
-int ElementListView::RowCount() const
+int ElementListView::rowCount() const
 {
     return model() ? model()->rowCount(rootIndex()) : 0;
 }
 
-QModelIndex ElementListView::Row(int row) const
+QModelIndex ElementListView::rowIndex(int row) const
 {
     return model() ? model()->index(row, modelColumn(), rootIndex()) : QModelIndex();
 }
 
 // Every row is as high as the first: the text is one line in one font.
-int ElementListView::RowHeight() const
+int ElementListView::rowHeight() const
 {
     if (m_rowHeight > 0)
         return m_rowHeight;
-    const QModelIndex first = Row(0);
+    const QModelIndex first = rowIndex(0);
     if (!first.isValid())
         return qMax(1, fontMetrics().height());
     QStyleOptionViewItem option;
@@ -63,22 +63,22 @@ int ElementListView::RowHeight() const
     return m_rowHeight;
 }
 
-int ElementListView::TopRow() const
+int ElementListView::topRow() const
 {
     return verticalScrollBar()->value();
 }
 
-int ElementListView::WholeRowsShown() const
+int ElementListView::wholeRowsShown() const
 {
-    return qMax(1, viewport()->height() / RowHeight());
+    return qMax(1, viewport()->height() / rowHeight());
 }
 
 QRect ElementListView::visualRect(const QModelIndex &index) const
 {
     if (!index.isValid() || index.parent() != rootIndex() || index.column() != modelColumn())
         return {};
-    const int height = RowHeight();
-    return QRect(-horizontalOffset(), (index.row() - TopRow()) * height,
+    const int height = rowHeight();
+    return QRect(-horizontalOffset(), (index.row() - topRow()) * height,
                  qMax(m_rowWidth, viewport()->width()), height);
 }
 
@@ -86,8 +86,8 @@ QModelIndex ElementListView::indexAt(const QPoint &point) const
 {
     if (point.y() < 0)
         return {};
-    const qint64 row = TopRow() + point.y() / RowHeight();
-    return row < RowCount() ? Row(int(row)) : QModelIndex();
+    const qint64 row = topRow() + point.y() / rowHeight();
+    return row < rowCount() ? rowIndex(int(row)) : QModelIndex();
 }
 
 void ElementListView::scrollTo(const QModelIndex &index, ScrollHint hint)
@@ -95,8 +95,8 @@ void ElementListView::scrollTo(const QModelIndex &index, ScrollHint hint)
     if (!index.isValid())
         return;
     const int row = index.row();
-    const int top = TopRow();
-    const int shown = WholeRowsShown();
+    const int top = topRow();
+    const int shown = wholeRowsShown();
     int wanted = top;
     switch (hint) {
     case EnsureVisible:
@@ -120,12 +120,12 @@ void ElementListView::scrollTo(const QModelIndex &index, ScrollHint hint)
 
 QModelIndex ElementListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers)
 {
-    const int rows = RowCount();
+    const int rows = rowCount();
     if (rows == 0)
         return {};
     const QModelIndex current = currentIndex();
     if (!current.isValid())
-        return Row(0);
+        return rowIndex(0);
     int row = current.row();
     switch (cursorAction) {
     case MoveUp:
@@ -137,10 +137,10 @@ QModelIndex ElementListView::moveCursor(CursorAction cursorAction, Qt::KeyboardM
         ++row;
         break;
     case MovePageUp:
-        row -= WholeRowsShown();
+        row -= wholeRowsShown();
         break;
     case MovePageDown:
-        row += WholeRowsShown();
+        row += wholeRowsShown();
         break;
     case MoveHome:
         row = 0;
@@ -152,7 +152,7 @@ QModelIndex ElementListView::moveCursor(CursorAction cursorAction, Qt::KeyboardM
     case MoveRight:
         break;
     }
-    return Row(qBound(0, row, rows - 1));
+    return rowIndex(qBound(0, row, rows - 1));
 }
 
 int ElementListView::horizontalOffset() const
@@ -162,7 +162,7 @@ int ElementListView::horizontalOffset() const
 
 int ElementListView::verticalOffset() const
 {
-    return TopRow() * RowHeight();
+    return topRow() * rowHeight();
 }
 
 bool ElementListView::isIndexHidden(const QModelIndex &) const
@@ -175,24 +175,24 @@ void ElementListView::setSelection(const QRect &rect, QItemSelectionModel::Selec
     if (!selectionModel())
         return;
     const QRect area = rect.normalized();
-    const int rows = RowCount();
-    const int height = RowHeight();
+    const int rows = rowCount();
+    const int height = rowHeight();
     // Rows from the one under the area's top to the one under its bottom;
     // an area outside every row selects nothing (and so clears).
-    const qint64 first = qMax<qint64>(0, TopRow() + qint64(qMax(0, area.top())) / height);
+    const qint64 first = qMax<qint64>(0, topRow() + qint64(qMax(0, area.top())) / height);
     const qint64 last = area.bottom() < 0
         ? -1
-        : qMin<qint64>(rows - 1, TopRow() + area.bottom() / height);
+        : qMin<qint64>(rows - 1, topRow() + area.bottom() / height);
     QItemSelection selection;
     if (first <= last)
-        selection.select(Row(int(first)), Row(int(last)));
+        selection.select(rowIndex(int(first)), rowIndex(int(last)));
     selectionModel()->select(selection, command);
 }
 
 QRegion ElementListView::visualRegionForSelection(const QItemSelection &selection) const
 {
-    const int top = TopRow();
-    const int bottom = top + WholeRowsShown(); // the row cut by the viewport's edge included
+    const int top = topRow();
+    const int bottom = top + wholeRowsShown(); // the row cut by the viewport's edge included
     QRegion region;
     for (const QItemSelectionRange &range : selection) {
         if (range.parent() != rootIndex() || range.left() > modelColumn()
@@ -202,19 +202,19 @@ QRegion ElementListView::visualRegionForSelection(const QItemSelection &selectio
         const int last = qMin(range.bottom(), bottom);
         if (first > last)
             continue;
-        region += visualRect(Row(first)).united(visualRect(Row(last)));
+        region += visualRect(rowIndex(first)).united(visualRect(rowIndex(last)));
     }
     return region;
 }
 
 void ElementListView::updateGeometries()
 {
-    const int shown = WholeRowsShown();
+    const int shown = wholeRowsShown();
     QScrollBar *vertical = verticalScrollBar();
     vertical->setSingleStep(1);
     vertical->setPageStep(shown);
-    vertical->setRange(0, qMax(0, RowCount() - shown));
-    MeasureRowsShown();
+    vertical->setRange(0, qMax(0, rowCount() - shown));
+    measureRowsShown();
     QScrollBar *horizontal = horizontalScrollBar();
     horizontal->setSingleStep(qMax(1, fontMetrics().averageCharWidth() * 2));
     horizontal->setPageStep(viewport()->width());
@@ -222,18 +222,18 @@ void ElementListView::updateGeometries()
     QAbstractItemView::updateGeometries();
 }
 
-bool ElementListView::MeasureRowsShown()
+bool ElementListView::measureRowsShown()
 {
-    const int rows = RowCount();
+    const int rows = rowCount();
     if (rows == 0)
         return false;
     QStyleOptionViewItem option;
     initViewItemOption(&option);
-    const int top = TopRow();
-    const int last = qMin(rows - 1, top + WholeRowsShown());
+    const int top = topRow();
+    const int last = qMin(rows - 1, top + wholeRowsShown());
     int widest = m_rowWidth;
     for (int row = top; row <= last; ++row) {
-        const QModelIndex index = Row(row);
+        const QModelIndex index = rowIndex(row);
         widest = qMax(widest, itemDelegateForIndex(index)->sizeHint(option, index).width());
     }
     if (widest == m_rowWidth)
@@ -244,7 +244,7 @@ bool ElementListView::MeasureRowsShown()
 
 // The rows' count or order changed: the scroll bars follow and the rows in
 // sight are drawn again.
-void ElementListView::Refresh()
+void ElementListView::refresh()
 {
     updateGeometries();
     viewport()->update();
@@ -259,7 +259,7 @@ void ElementListView::doItemsLayout()
 void ElementListView::rowsInserted(const QModelIndex &parent, int start, int end)
 {
     QAbstractItemView::rowsInserted(parent, start, end);
-    Refresh();
+    refresh();
 }
 
 // QListView's own handlers of these lay out every row again: the view's
@@ -273,8 +273,8 @@ void ElementListView::dataChanged(const QModelIndex &topLeft, const QModelIndex 
                                   const QList<int> &roles)
 {
     QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
-    if (MeasureRowsShown())
-        Refresh();
+    if (measureRowsShown())
+        refresh();
 }
 
 void ElementListView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
@@ -310,7 +310,7 @@ void ElementListView::selectionChanged(const QItemSelection &selected,
 
 void ElementListView::paintEvent(QPaintEvent *event)
 {
-    const int rows = RowCount();
+    const int rows = rowCount();
     if (rows == 0)
         return;
     QStyleOptionViewItem option;
@@ -323,14 +323,14 @@ void ElementListView::paintEvent(QPaintEvent *event)
         ? indexAt(viewport()->mapFromGlobal(QCursor::pos()))
         : QModelIndex();
     const QItemSelectionModel *selections = selectionModel();
-    const int height = RowHeight();
+    const int height = rowHeight();
     const QRect area = event->rect();
-    const int first = TopRow() + qMax(0, area.top()) / height;
-    const int last = qMin(rows - 1, TopRow() + qMax(0, area.bottom()) / height);
+    const int first = topRow() + qMax(0, area.top()) / height;
+    const int last = qMin(rows - 1, topRow() + qMax(0, area.bottom()) / height);
 
     QPainter painter(viewport());
     for (int row = first; row <= last; ++row) {
-        const QModelIndex index = Row(row);
+        const QModelIndex index = rowIndex(row);
         option.rect = visualRect(index);
         option.state = state;
         if (selections && selections->isSelected(index))
@@ -356,8 +356,8 @@ void ElementListView::resizeEvent(QResizeEvent *event)
 // The vertical scroll bar counts rows.
 void ElementListView::scrollContentsBy(int dx, int dy)
 {
-    QAbstractItemView::scrollContentsBy(dx, dy * RowHeight());
-    if (dy != 0 && MeasureRowsShown())
+    QAbstractItemView::scrollContentsBy(dx, dy * rowHeight());
+    if (dy != 0 && measureRowsShown())
         updateGeometries();
 }
 
@@ -373,6 +373,6 @@ void ElementListView::changeEvent(QEvent *event)
 
 QSize ElementListView::viewportSizeHint() const
 {
-    const qint64 height = qint64(RowCount()) * RowHeight();
+    const qint64 height = qint64(rowCount()) * rowHeight();
     return QSize(m_rowWidth, int(qMin<qint64>(height, QWIDGETSIZE_MAX)));
 }

@@ -50,15 +50,15 @@ protected:
     QSize viewportSizeHint() const override;
 
 private:
-    int RowCount() const;
-    int RowHeight() const;
-    int TopRow() const;
+    int rowCount() const;
+    int rowHeight() const;
+    int topRow() const;
     // Rows the viewport shows whole (at least one).
-    int WholeRowsShown() const;
-    QModelIndex Row(int row) const;
+    int wholeRowsShown() const;
+    QModelIndex rowIndex(int row) const;
     // Widens the rows to the widest of those in sight; true when they grew.
-    bool MeasureRowsShown();
-    void Refresh();
+    bool measureRowsShown();
+    void refresh();
 
     mutable int m_rowHeight = 0; // 0 until measured
     int m_rowWidth = 0;          // the widest row shown so far

@@ -31,31 +31,31 @@ QPixmap AboutPicture(const QSize &frame)
 
 TAbout::TAbout(Dialogs *dialogs, QWidget *parent)
     : QDialog(parent)
-    , Form(std::make_unique<Ui::TAbout>())
-    , Modals(dialogs)
+    , m_form(std::make_unique<Ui::TAbout>())
+    , m_modals(dialogs)
 {
     SubstituteDesignFont();
-    Form->setupUi(this);
+    m_form->setupUi(this);
     // A dialog border with a title and no border icons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-    Form->img_TessarinIcon64x64->setPixmap(AboutPicture(Form->img_TessarinIcon64x64->size()));
+    m_form->img_TessarinIcon64x64->setPixmap(AboutPicture(m_form->img_TessarinIcon64x64->size()));
 
     // 32 pixels high: a form gives font sizes in points only.
-    QFont title = Form->lbl_Tessarin->font();
+    QFont title = m_form->lbl_Tessarin->font();
     title.setPixelSize(32);
-    Form->lbl_Tessarin->setFont(title);
+    m_form->lbl_Tessarin->setFont(title);
 
-    Form->lbl_Copyrights->setText(CopyrightNotice());
+    m_form->lbl_Copyrights->setText(CopyrightNotice());
 
     // The address is the label's text and what a click opens; the label is as
     // wide as the address.
-    Form->l_WebSite->setText(WebSiteAddress());
-    Form->l_WebSite->adjustSize();
-    Form->l_WebSite->installEventFilter(this);
-    ShowWebSiteReadably();
+    m_form->l_WebSite->setText(WebSiteAddress());
+    m_form->l_WebSite->adjustSize();
+    m_form->l_WebSite->installEventFilter(this);
+    showWebSiteReadably();
 
-    connect(Form->btn_Close, &QPushButton::clicked, this, &TAbout::btn_CloseClick);
+    connect(m_form->btn_Close, &QPushButton::clicked, this, &TAbout::btn_CloseClick);
 }
 
 TAbout::~TAbout() = default;
@@ -63,29 +63,29 @@ TAbout::~TAbout() = default;
 // The address is drawn in navy, as designed, where navy is readable on the
 // window; a dark theme gets its own link colour instead. Followed again
 // whenever the window's palette changes.
-void TAbout::ShowWebSiteReadably()
+void TAbout::showWebSiteReadably()
 {
     static const QColor Navy(0, 0, 128);
-    QPalette palette = Form->l_WebSite->palette();
+    QPalette palette = m_form->l_WebSite->palette();
     const QColor colour = ReadableLinkColour(Navy, this->palette());
     if (palette.color(QPalette::WindowText) == colour)
         return;
     palette.setColor(QPalette::WindowText, colour);
-    Form->l_WebSite->setPalette(palette);
+    m_form->l_WebSite->setPalette(palette);
 }
 
 void TAbout::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::PaletteChange)
-        ShowWebSiteReadably();
+        showWebSiteReadably();
     QDialog::changeEvent(event);
 }
 
 void TAbout::l_WebSiteClick()
 {
-    const QString address = Form->l_WebSite->text();
+    const QString address = m_form->l_WebSite->text();
     OpenWebResource(address, this,
-                    [this, address] { Modals->ShowError(this, WebLaunchFailureText(address)); });
+                    [this, address] { m_modals->showError(this, WebLaunchFailureText(address)); });
 }
 
 void TAbout::btn_CloseClick()
@@ -96,10 +96,10 @@ void TAbout::btn_CloseClick()
 // A click on the web-site label: the left button pressed and released on it.
 bool TAbout::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Form->l_WebSite && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == m_form->l_WebSite && event->type() == QEvent::MouseButtonRelease) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton
-            && Form->l_WebSite->rect().contains(mouse->position().toPoint())) {
+            && m_form->l_WebSite->rect().contains(mouse->position().toPoint())) {
             l_WebSiteClick();
             return true;
         }

@@ -31,8 +31,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void ShowWebSiteReadably();
+    void showWebSiteReadably();
 
-    std::unique_ptr<Ui::TAbout> Form;
-    Dialogs *Modals;
+    std::unique_ptr<Ui::TAbout> m_form;
+    Dialogs *m_modals;
 };

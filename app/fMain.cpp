@@ -81,12 +81,12 @@ FileError FolderFailure(int error)
 
 TMain::TMain(Dialogs *dialogs, QWidget *parent)
     : QMainWindow(parent)
-    , Form(std::make_unique<Ui::TMain>())
-    , Modals(dialogs)
+    , m_form(std::make_unique<Ui::TMain>())
+    , m_modals(dialogs)
 {
-    CreateFormsAndDialogs();
-    CreateActions();
-    CreateConnections();
+    createFormsAndDialogs();
+    createActions();
+    createConnections();
     FormCreate();
 }
 
@@ -94,26 +94,26 @@ TMain::TMain(Dialogs *dialogs, QWidget *parent)
 // one.
 TMain::~TMain()
 {
-    disconnect(Undo, nullptr, this, nullptr);
+    disconnect(m_undo, nullptr, this, nullptr);
 }
 
 // The designed form, the element list's model, the window's fixed size and
 // place, and the five file dialogs.
-void TMain::CreateFormsAndDialogs()
+void TMain::createFormsAndDialogs()
 {
     SubstituteDesignFont();
-    Form->setupUi(this);
-    Elements = new ElementListModel(this);
-    Form->lb_Elements->setModel(Elements);
+    m_form->setupUi(this);
+    m_elements = new ElementListModel(this);
+    m_form->lb_Elements->setModel(m_elements);
 
     // Above the designed form, a bar tells of a file changed on disk (made
     // when first needed); the form keeps its designed size below it.
-    FormArea = new QWidget(this);
-    auto *formLayout = new QVBoxLayout(FormArea);
+    m_formArea = new QWidget(this);
+    auto *formLayout = new QVBoxLayout(m_formArea);
     formLayout->setContentsMargins(0, 0, 0, 0);
     formLayout->setSpacing(0);
     formLayout->addWidget(takeCentralWidget());
-    setCentralWidget(FormArea);
+    setCentralWidget(m_formArea);
 
     // A fixed dialog-like window: the client area below the menu bar keeps
     // its designed size (the form fixes it), and the title bar offers only
@@ -128,75 +128,75 @@ void TMain::CreateFormsAndDialogs()
     // The five file dialogs. Filters are in Qt's "description (pattern)" form.
     // The document's two keep the toolkit's titles; Create-menu's three say
     // which file each asks for, since they come one after another.
-    dOpen = FileDialog::Designed(FileDialog::Open, u"HTML Menus (*.hmu)"_s, u"hmu"_s, false);
-    dSave = FileDialog::Designed(FileDialog::Save, u"HTML Menus (*.hmu)"_s, u"hmu"_s, true);
-    dSaveJS = FileDialog::Designed(FileDialog::Save, tr("Сценарий JavaScript (*.js)"), u"js"_s,
+    dOpen = FileDialog::designed(FileDialog::Open, u"HTML Menus (*.hmu)"_s, u"hmu"_s, false);
+    dSave = FileDialog::designed(FileDialog::Save, u"HTML Menus (*.hmu)"_s, u"hmu"_s, true);
+    dSaveJS = FileDialog::designed(FileDialog::Save, tr("Сценарий JavaScript (*.js)"), u"js"_s,
                                    false, tr("Сценарий меню"));
-    dSaveCSS = FileDialog::Designed(FileDialog::Save, tr("Таблица стилей (*.css)"), u"css"_s, false,
+    dSaveCSS = FileDialog::designed(FileDialog::Save, tr("Таблица стилей (*.css)"), u"css"_s, false,
                                     tr("Таблица стилей меню"));
-    dSaveScriptMechanism = FileDialog::Designed(FileDialog::Save, tr("Сценарий JavaScript (*.js)"),
+    dSaveScriptMechanism = FileDialog::designed(FileDialog::Save, tr("Сценарий JavaScript (*.js)"),
                                                 u"js"_s, false, tr("Сценарий поведения меню"));
 }
 
 // What the form cannot say about the menus' items: the undo history behind
 // Edit, redo's second shortcut, and the recent files' list, filled each time
 // it opens.
-void TMain::CreateActions()
+void TMain::createActions()
 {
-    Undo = new QUndoStack(this);
-    Form->mnuEdit_Redo->setShortcuts(
+    m_undo = new QUndoStack(this);
+    m_form->mnuEdit_Redo->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    Form->mnuFile_Recent->addAction(tr("Нет файлов"))->setEnabled(false);
+    m_form->mnuFile_Recent->addAction(tr("Нет файлов"))->setEnabled(false);
 }
 
-void TMain::CreateConnections()
+void TMain::createConnections()
 {
-    connect(Form->mnuFile, &QMenu::aboutToShow, this, &TMain::mnuFileClick);
-    connect(Form->mnuFile_New, &QAction::triggered, this, &TMain::mnuFile_NewClick);
-    connect(Form->mnuFile_Open, &QAction::triggered, this, &TMain::mnuFile_OpenClick);
-    connect(Form->mnuFile_Recent, &QMenu::aboutToShow, this, &TMain::mnuFile_RecentShow);
-    connect(Form->mnuFile_Save, &QAction::triggered, this, &TMain::mnuFile_SaveClick);
-    connect(Form->mnuFile_SaveAs, &QAction::triggered, this, &TMain::mnuFile_SaveAsClick);
-    connect(Form->mnuFile_CreateMenu, &QAction::triggered, this, &TMain::mnuFile_CreateMenuClick);
-    connect(Form->mnuFile_ModernProfile, &QAction::triggered, this,
+    connect(m_form->mnuFile, &QMenu::aboutToShow, this, &TMain::mnuFileClick);
+    connect(m_form->mnuFile_New, &QAction::triggered, this, &TMain::mnuFile_NewClick);
+    connect(m_form->mnuFile_Open, &QAction::triggered, this, &TMain::mnuFile_OpenClick);
+    connect(m_form->mnuFile_Recent, &QMenu::aboutToShow, this, &TMain::mnuFile_RecentShow);
+    connect(m_form->mnuFile_Save, &QAction::triggered, this, &TMain::mnuFile_SaveClick);
+    connect(m_form->mnuFile_SaveAs, &QAction::triggered, this, &TMain::mnuFile_SaveAsClick);
+    connect(m_form->mnuFile_CreateMenu, &QAction::triggered, this, &TMain::mnuFile_CreateMenuClick);
+    connect(m_form->mnuFile_ModernProfile, &QAction::triggered, this,
             &TMain::mnuFile_ModernProfileClick);
-    connect(Form->mnuFile_Preview, &QAction::triggered, this, &TMain::mnuFile_PreviewClick);
-    connect(Form->mnuFile_OnLineHelp, &QAction::triggered, this, &TMain::mnuFile_OnLineHelpClick);
-    connect(Form->mnuFile_About, &QAction::triggered, this, &TMain::mnuFile_AboutClick);
-    connect(Form->mnuFile_Exit, &QAction::triggered, this, &TMain::mnuFile_ExitClick);
+    connect(m_form->mnuFile_Preview, &QAction::triggered, this, &TMain::mnuFile_PreviewClick);
+    connect(m_form->mnuFile_OnLineHelp, &QAction::triggered, this, &TMain::mnuFile_OnLineHelpClick);
+    connect(m_form->mnuFile_About, &QAction::triggered, this, &TMain::mnuFile_AboutClick);
+    connect(m_form->mnuFile_Exit, &QAction::triggered, this, &TMain::mnuFile_ExitClick);
 
-    connect(Form->mnuEdit_Undo, &QAction::triggered, this, &TMain::mnuEdit_UndoClick);
-    connect(Form->mnuEdit_Redo, &QAction::triggered, this, &TMain::mnuEdit_RedoClick);
-    connect(Undo, &QUndoStack::canUndoChanged, Form->mnuEdit_Undo, &QAction::setEnabled);
-    connect(Undo, &QUndoStack::canRedoChanged, Form->mnuEdit_Redo, &QAction::setEnabled);
-    connect(Undo, &QUndoStack::indexChanged, this, &TMain::FollowUndoHistory);
+    connect(m_form->mnuEdit_Undo, &QAction::triggered, this, &TMain::mnuEdit_UndoClick);
+    connect(m_form->mnuEdit_Redo, &QAction::triggered, this, &TMain::mnuEdit_RedoClick);
+    connect(m_undo, &QUndoStack::canUndoChanged, m_form->mnuEdit_Undo, &QAction::setEnabled);
+    connect(m_undo, &QUndoStack::canRedoChanged, m_form->mnuEdit_Redo, &QAction::setEnabled);
+    connect(m_undo, &QUndoStack::indexChanged, this, &TMain::followUndoHistory);
 
-    connect(Form->btn_Add, &QPushButton::clicked, this, &TMain::btn_AddClick);
-    connect(Form->btn_Modify, &QPushButton::clicked, this, &TMain::btn_ModifyClick);
-    connect(Form->btn_Upper, &QPushButton::clicked, this, &TMain::btn_UpperClick);
-    connect(Form->btn_Downer, &QPushButton::clicked, this, &TMain::btn_DownerClick);
-    connect(Form->btn_Delete, &QPushButton::clicked, this, &TMain::btn_DeleteClick);
+    connect(m_form->btn_Add, &QPushButton::clicked, this, &TMain::btn_AddClick);
+    connect(m_form->btn_Modify, &QPushButton::clicked, this, &TMain::btn_ModifyClick);
+    connect(m_form->btn_Upper, &QPushButton::clicked, this, &TMain::btn_UpperClick);
+    connect(m_form->btn_Downer, &QPushButton::clicked, this, &TMain::btn_DownerClick);
+    connect(m_form->btn_Delete, &QPushButton::clicked, this, &TMain::btn_DeleteClick);
     // Only the user's selection changes reach the handler: every program
     // change of the list runs with the selection's signals blocked.
-    connect(Form->lb_Elements->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+    connect(m_form->lb_Elements->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TMain::lb_ElementsClick);
 
     // The File menu's commands that need an element follow the list as it
     // changes.
-    connect(Elements, &QAbstractItemModel::rowsInserted, this, &TMain::mnuFileClick);
-    connect(Elements, &QAbstractItemModel::rowsRemoved, this, &TMain::mnuFileClick);
-    connect(Elements, &QAbstractItemModel::modelReset, this, &TMain::mnuFileClick);
+    connect(m_elements, &QAbstractItemModel::rowsInserted, this, &TMain::mnuFileClick);
+    connect(m_elements, &QAbstractItemModel::rowsRemoved, this, &TMain::mnuFileClick);
+    connect(m_elements, &QAbstractItemModel::modelReset, this, &TMain::mnuFileClick);
 
     auto *singleLine = new SingleLineValidator(this);
     for (QLineEdit *edit :
-         {Form->t_Menu, Form->t_Link, Form->t_MenuNAME_ID, Form->t_LEFT, Form->t_TOP})
+         {m_form->t_Menu, m_form->t_Link, m_form->t_MenuNAME_ID, m_form->t_LEFT, m_form->t_TOP})
         edit->setValidator(singleLine);
     // The change event runs once per actual change, typed or set by the
     // program, and not when an edit is set to the text it already holds.
     // textChanged alone would also report text whose one-line form is the
     // text already shown (a line break set over a blank), so each edit's
     // last reported text is kept to compare.
-    for (QLineEdit *edit : {Form->t_MenuNAME_ID, Form->t_LEFT, Form->t_TOP}) {
+    for (QLineEdit *edit : {m_form->t_MenuNAME_ID, m_form->t_LEFT, m_form->t_TOP}) {
         connect(edit, &QLineEdit::textChanged, this,
                 [this, edit, shown = edit->text()](const QString &text) mutable {
                     if (text == shown)
@@ -208,7 +208,7 @@ void TMain::CreateConnections()
         edit->installEventFilter(this);
     }
     // The undo and redo keys in the edits (eventFilter).
-    for (QLineEdit *edit : {Form->t_Menu, Form->t_Link})
+    for (QLineEdit *edit : {m_form->t_Menu, m_form->t_Link})
         edit->installEventFilter(this);
 
 #if QT_CONFIG(sessionmanager)
@@ -224,14 +224,14 @@ void TMain::CreateConnections()
 #endif
 }
 
-void TMain::SetAbout(TAbout *about)
+void TMain::setAbout(TAbout *about)
 {
-    About = about;
+    m_about = about;
 }
 
-QString TMain::DocumentPath() const
+QString TMain::documentPath() const
 {
-    return File.DocumentPath();
+    return m_file.documentPath();
 }
 
 void TMain::FormCreate()
@@ -241,8 +241,8 @@ void TMain::FormCreate()
         ProgramDir += u'/';
     // The profile the user chose last time; the classic one until then.
     const QString profile = QSettings().value(ProfileSetting).toString();
-    Form->mnuFile_ModernProfile->setChecked(OutputProfileFromName(profile)
-                                            == OutputProfile::Modern);
+    m_form->mnuFile_ModernProfile->setChecked(OutputProfileFromName(profile)
+                                              == OutputProfile::Modern);
     mnuFile_NewClick();
     mnuFileClick();
 }
@@ -251,9 +251,9 @@ void TMain::FormCreate()
 // the menu has an element.
 void TMain::mnuFileClick()
 {
-    const bool hasElements = Elements->rowCount() > 0;
-    Form->mnuFile_CreateMenu->setEnabled(hasElements);
-    Form->mnuFile_Preview->setEnabled(hasElements);
+    const bool hasElements = m_elements->rowCount() > 0;
+    m_form->mnuFile_CreateMenu->setEnabled(hasElements);
+    m_form->mnuFile_Preview->setEnabled(hasElements);
 }
 
 void TMain::changeEvent(QEvent *event)
@@ -265,7 +265,7 @@ void TMain::changeEvent(QEvent *event)
     case QEvent::ActivationChange:
         // Back from another program, which may have written the file.
         if (isActiveWindow())
-            CheckFileOnDisk();
+            checkFileOnDisk();
         break;
     default:
         break;
@@ -280,13 +280,13 @@ void TMain::changeEvent(QEvent *event)
 bool TMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusOut) {
-        ++TypingSession;
+        ++m_typingSession;
     } else if (event->type() == QEvent::ShortcutOverride) {
         const QKeySequence pressed(static_cast<QKeyEvent *>(event)->keyCombination());
-        const bool undo = Form->mnuEdit_Undo->shortcuts().contains(pressed);
-        const bool redo = Form->mnuEdit_Redo->shortcuts().contains(pressed);
+        const bool undo = m_form->mnuEdit_Undo->shortcuts().contains(pressed);
+        const bool redo = m_form->mnuEdit_Redo->shortcuts().contains(pressed);
         auto *edit = qobject_cast<QLineEdit *>(watched);
-        const bool entry = edit == Form->t_Menu || edit == Form->t_Link;
+        const bool entry = edit == m_form->t_Menu || edit == m_form->t_Link;
         if ((undo && !(entry && edit->isUndoAvailable()))
             || (redo && !(entry && edit->isRedoAvailable()))) {
             // Not taken by the edit: the shortcut goes to Edit's item.
@@ -303,11 +303,11 @@ bool TMain::eventFilter(QObject *watched, QEvent *event)
 // command may go on, that is when there are no unsaved changes, the user had
 // them saved, or chose to drop them. "Yes" runs the Save command, which may
 // show the Save As dialog; a cancelled or failed save stops the command.
-bool TMain::MaybeSave()
+bool TMain::maybeSave()
 {
-    if (!File.IsModified())
+    if (!m_file.isModified())
         return true;
-    switch (Modals->Confirm(this, tr(SaveChangesQuestion))) {
+    switch (m_modals->confirm(this, tr(SaveChangesQuestion))) {
     case QMessageBox::Yes:
         return mnuFile_SaveClick();
     case QMessageBox::No:
@@ -320,41 +320,41 @@ bool TMain::MaybeSave()
 // New and Open count the changes as dropped once the question let them go
 // on, even if the open dialog is then cancelled: the document shown then
 // counts as unchanged, and undo leads away from it.
-bool TMain::MaybeDropChanges()
+bool TMain::maybeDropChanges()
 {
-    if (!MaybeSave())
+    if (!maybeSave())
         return false;
-    if (File.IsModified()) {
-        File.ChangesDropped();
-        Undo->setClean();
+    if (m_file.isModified()) {
+        m_file.changesDropped();
+        m_undo->setClean();
     }
     return true;
 }
 
 void TMain::mnuFile_NewClick()
 {
-    if (!MaybeDropChanges())
+    if (!maybeDropChanges())
         return;
-    Form->t_Menu->clear();
-    Form->t_Link->clear();
-    ShowDocument(DefaultMenuDocument());
-    File.New();
-    StartHistory(QString());
+    m_form->t_Menu->clear();
+    m_form->t_Link->clear();
+    showDocument(DefaultMenuDocument());
+    m_file.newDocument();
+    startHistory(QString());
 }
 
 void TMain::mnuFile_OpenClick()
 {
-    if (!MaybeDropChanges())
+    if (!maybeDropChanges())
         return;
-    if (ExecuteDialog(dOpen))
-        LoadDocumentFrom(dOpen.FileName);
+    if (executeDialog(&dOpen))
+        loadDocumentFrom(dOpen.fileName);
 }
 
 // Fills the recent files' submenu as it opens, newest first; files that are
 // no longer there are left out, and out of the list.
 void TMain::mnuFile_RecentShow()
 {
-    QMenu *menu = Form->mnuFile_Recent;
+    QMenu *menu = m_form->mnuFile_Recent;
     menu->clear();
     const QStringList files = RecentFiles::LoadExisting();
     if (files.isEmpty())
@@ -372,28 +372,29 @@ void TMain::mnuFile_RecentShow()
 // (which shows it next time).
 void TMain::mnuFile_RecentClick(const QString &path)
 {
-    if (!MaybeDropChanges())
+    if (!maybeDropChanges())
         return;
-    dOpen.FileName = path;
-    LoadDocumentFrom(path);
+    dOpen.fileName = path;
+    loadDocumentFrom(path);
 }
 
-bool TMain::OpenMenuFile(const QString &path)
+bool TMain::openMenuFile(const QString &path)
 {
     const QString fullPath = QFileInfo(path).absoluteFilePath();
-    dOpen.FileName = fullPath;
-    return LoadDocumentFrom(fullPath);
+    dOpen.fileName = fullPath;
+    return loadDocumentFrom(fullPath);
 }
 
 // Reads the menu file, noting first what it is on disk, so that a change
 // made while it is read counts as made after. A file that cannot be read is
 // reported.
-bool TMain::ReadDocument(const QString &path, MenuDocument *document, DiskStamp *disk)
+bool TMain::readDocument(const QString &path, MenuDocument *document, DiskStamp *disk)
 {
-    *disk = DiskStamp::Of(path);
+    *disk = DiskStamp::of(path);
     FileError error;
     if (!LoadMenuFile(path, document, &error)) {
-        Modals->ShowError(this, FileFailureText(tr("Невозможно открыть файл"), path, error, false));
+        m_modals->showError(this,
+                            FileFailureText(tr("Невозможно открыть файл"), path, error, false));
         return false;
     }
     return true;
@@ -401,69 +402,69 @@ bool TMain::ReadDocument(const QString &path, MenuDocument *document, DiskStamp 
 
 // A file that cannot be read changes nothing: the document, its path and
 // Modified stay as they were.
-bool TMain::LoadDocumentFrom(const QString &path)
+bool TMain::loadDocumentFrom(const QString &path)
 {
     MenuDocument document;
     DiskStamp disk;
-    if (!ReadDocument(path, &document, &disk))
+    if (!readDocument(path, &document, &disk))
         return false;
-    ShowDocument(document);
-    File.Opened(path, disk);
-    StartHistory(path);
+    showDocument(document);
+    m_file.opened(path, disk);
+    startHistory(path);
     return true;
 }
 
 // The shown document came from a file or is new: it starts a history of its
 // own, and the window watches its file (if any), which joins the recent
 // files.
-void TMain::StartHistory(const QString &readOrWritten)
+void TMain::startHistory(const QString &readOrWritten)
 {
-    Undo->clear();
-    ++TypingSession;
-    WatchShownFile();
+    m_undo->clear();
+    ++m_typingSession;
+    watchShownFile();
     if (!readOrWritten.isEmpty())
         RecentFiles::Add(readOrWritten);
 }
 
 bool TMain::mnuFile_SaveClick()
 {
-    if (File.DocumentPath().isEmpty())
+    if (m_file.documentPath().isEmpty())
         return mnuFile_SaveAsClick();
-    return SaveDocumentTo(File.DocumentPath());
+    return saveDocumentTo(m_file.documentPath());
 }
 
 // The path confirmed in the dialog becomes the document path even if the
 // write then fails: Save tries it again.
 bool TMain::mnuFile_SaveAsClick()
 {
-    dSave.FileName = File.DocumentPath();
-    if (!ExecuteDialog(dSave))
+    dSave.fileName = m_file.documentPath();
+    if (!executeDialog(&dSave))
         return false;
-    File.Named(dSave.FileName);
-    return SaveDocumentTo(dSave.FileName);
+    m_file.named(dSave.fileName);
+    return saveDocumentTo(dSave.fileName);
 }
 
 // A save that fails is not counted as saved: Modified stays as it was, so
 // the commands that asked for the save stop instead of dropping the changes.
 // So does a save the user stops because another program changed the file.
-bool TMain::SaveDocumentTo(const QString &path)
+bool TMain::saveDocumentTo(const QString &path)
 {
-    if (!MayReplace(path))
+    if (!mayReplace(path))
         return false;
     FileError error;
-    if (!SaveMenuFile(path, ShownDocument(), &error)) {
-        Modals->ShowError(this,
-                          FileFailureText(tr("Невозможно сохранить файл"), path, error, true));
+    if (!SaveMenuFile(path, shownDocument(), &error)) {
+        m_modals->showError(this,
+                            FileFailureText(tr("Невозможно сохранить файл"), path, error, true));
         return false;
     }
-    const bool sameFile = path == File.ShownFile();
-    File.Saved(path, DiskStamp::Of(path));
-    Undo->setClean();
-    ++TypingSession;
+    const bool sameFile = path == m_file.shownFile();
+    m_file.saved(path, DiskStamp::of(path));
+    m_undo->setClean();
+    ++m_typingSession;
     if (sameFile)
-        HideFileNotice();
+        hideFileNotice();
     else
-        WatchShownFile();
+        watchShownFile();
     RecentFiles::Add(path);
     return true;
 }
@@ -471,33 +472,33 @@ bool TMain::SaveDocumentTo(const QString &path)
 // Before the document's file is written again: if another program wrote or
 // replaced it since the window read or wrote it, writing would lose that
 // program's work without a word. Asks first; true when the write may go on.
-bool TMain::MayReplace(const QString &path)
+bool TMain::mayReplace(const QString &path)
 {
-    if (!File.WouldReplaceOthersChanges(path, DiskStamp::Of(path)))
+    if (!m_file.wouldReplaceOthersChanges(path, DiskStamp::of(path)))
         return true;
-    return Modals->Ask(this,
-                       tr("Файл изменен другой программой после того, как был открыт или "
-                          "сохранен здесь:\r\n%1\r\nЕсли сохранить, эти изменения будут "
-                          "заменены. Сохранить?")
-                           .arg(QDir::toNativeSeparators(path)));
+    return m_modals->ask(this,
+                         tr("Файл изменен другой программой после того, как был открыт или "
+                            "сохранен здесь:\r\n%1\r\nЕсли сохранить, эти изменения будут "
+                            "заменены. Сохранить?")
+                             .arg(QDir::toNativeSeparators(path)));
 }
 
 // Shows one of the five file dialogs. One that has no path of its own yet
 // starts in the folder DialogStartFolder gives, or, when a suggestion is
 // given and its folder exists, there with the suggested name filled in.
-bool TMain::ExecuteDialog(FileDialog &dialog, const QString &suggestedPath)
+bool TMain::executeDialog(FileDialog *dialog, const QString &suggestedPath)
 {
-    if (dialog.FileName.isEmpty()) {
+    if (dialog->fileName.isEmpty()) {
         const QFileInfo suggested(suggestedPath);
         if (!suggestedPath.isEmpty() && suggested.dir().exists()) {
-            dialog.InitialDir = suggested.absolutePath() + u'/';
-            dialog.SuggestedName = suggested.fileName();
+            dialog->initialDir = suggested.absolutePath() + u'/';
+            dialog->suggestedName = suggested.fileName();
         } else {
-            dialog.InitialDir = DialogStartFolder(File.LastFile(), ProgramDir);
-            dialog.SuggestedName.clear();
+            dialog->initialDir = DialogStartFolder(m_file.lastFile(), ProgramDir);
+            dialog->suggestedName.clear();
         }
     }
-    return ExecuteFileDialog(*Modals, this, dialog);
+    return ExecuteFileDialog(*m_modals, this, dialog);
 }
 
 void TMain::mnuFile_ExitClick()
@@ -508,7 +509,7 @@ void TMain::mnuFile_ExitClick()
 // "No" closes without saving and leaves Modified as it is.
 bool TMain::FormCloseQuery()
 {
-    return MaybeSave();
+    return maybeSave();
 }
 
 void TMain::closeEvent(QCloseEvent *event)
@@ -521,89 +522,90 @@ void TMain::closeEvent(QCloseEvent *event)
 // Watches the shown document's file, and its folder: a program that saves
 // safely puts a new file in the old one's place, which only the folder
 // shows.
-void TMain::WatchShownFile()
+void TMain::watchShownFile()
 {
-    HideFileNotice();
-    const QString file = File.ShownFile();
-    if (!Watcher) {
+    hideFileNotice();
+    const QString file = m_file.shownFile();
+    if (!m_watcher) {
         if (file.isEmpty())
             return;
-        Watcher = new QFileSystemWatcher(this);
+        m_watcher = new QFileSystemWatcher(this);
         // One look at the file after a burst of changes.
-        DiskCheck = new QTimer(this);
-        DiskCheck->setSingleShot(true);
-        DiskCheck->setInterval(100);
-        connect(DiskCheck, &QTimer::timeout, this, &TMain::CheckFileOnDisk);
-        connect(Watcher, &QFileSystemWatcher::fileChanged, DiskCheck, qOverload<>(&QTimer::start));
-        connect(Watcher, &QFileSystemWatcher::directoryChanged, DiskCheck,
+        m_diskCheck = new QTimer(this);
+        m_diskCheck->setSingleShot(true);
+        m_diskCheck->setInterval(100);
+        connect(m_diskCheck, &QTimer::timeout, this, &TMain::checkFileOnDisk);
+        connect(m_watcher, &QFileSystemWatcher::fileChanged, m_diskCheck,
+                qOverload<>(&QTimer::start));
+        connect(m_watcher, &QFileSystemWatcher::directoryChanged, m_diskCheck,
                 qOverload<>(&QTimer::start));
     }
-    const QStringList watched = Watcher->files() + Watcher->directories();
+    const QStringList watched = m_watcher->files() + m_watcher->directories();
     if (!watched.isEmpty())
-        Watcher->removePaths(watched);
+        m_watcher->removePaths(watched);
     if (!file.isEmpty())
-        Watcher->addPaths({file, QFileInfo(file).absolutePath()});
+        m_watcher->addPaths({file, QFileInfo(file).absolutePath()});
 }
 
-void TMain::CheckFileOnDisk()
+void TMain::checkFileOnDisk()
 {
-    const QString file = File.ShownFile();
+    const QString file = m_file.shownFile();
     if (file.isEmpty())
         return;
-    const DiskStamp now = DiskStamp::Of(file);
+    const DiskStamp now = DiskStamp::of(file);
     // A file put in the old one's place is watched anew.
-    if (Watcher && now.exists && !Watcher->files().contains(file))
-        Watcher->addPath(file);
-    const DocumentFileState::DiskChange change = File.CompareWithDisk(now);
+    if (m_watcher && now.exists && !m_watcher->files().contains(file))
+        m_watcher->addPath(file);
+    const DocumentFileState::DiskChange change = m_file.compareWithDisk(now);
     if (change == DocumentFileState::DiskChange::None) {
-        HideFileNotice();
+        hideFileNotice();
         return;
     }
-    if (NoticedDisk == now)
+    if (m_noticedDisk == now)
         return;
-    NoticedDisk = now;
+    m_noticedDisk = now;
     const QString name = QFileInfo(file).fileName();
     if (change == DocumentFileState::DiskChange::Changed)
-        ShowFileNotice(tr("Файл «%1» изменен другой программой.").arg(name), true);
+        showFileNotice(tr("Файл «%1» изменен другой программой.").arg(name), true);
     else
-        ShowFileNotice(tr("Файл «%1» удален или перемещен другой программой.").arg(name), false);
+        showFileNotice(tr("Файл «%1» удален или перемещен другой программой.").arg(name), false);
 }
 
-void TMain::ShowFileNotice(const QString &text, bool canReload)
+void TMain::showFileNotice(const QString &text, bool canReload)
 {
-    if (!Notice) {
-        Notice = new FileNotice(FormArea);
-        static_cast<QVBoxLayout *>(FormArea->layout())->insertWidget(0, Notice);
-        connect(Notice, &FileNotice::ReloadClicked, this, &TMain::FileNotice_ReloadClick);
+    if (!m_notice) {
+        m_notice = new FileNotice(m_formArea);
+        static_cast<QVBoxLayout *>(m_formArea->layout())->insertWidget(0, m_notice);
+        connect(m_notice, &FileNotice::reloadClicked, this, &TMain::FileNotice_ReloadClick);
     }
-    Notice->Show(text, canReload);
+    m_notice->showMessage(text, canReload);
 }
 
-void TMain::HideFileNotice()
+void TMain::hideFileNotice()
 {
-    NoticedDisk.reset();
-    if (Notice)
-        Notice->hide();
+    m_noticedDisk.reset();
+    if (m_notice)
+        m_notice->hide();
 }
 
 // Reading the file again keeps where Save writes: it is the same file.
 void TMain::FileNotice_ReloadClick()
 {
-    const QString file = File.ShownFile();
+    const QString file = m_file.shownFile();
     if (file.isEmpty())
         return;
-    if (File.IsModified()
-        && !Modals->Ask(this,
-                        tr("Несохраненные изменения будут потеряны. Прочитать файл "
-                           "снова?")))
+    if (m_file.isModified()
+        && !m_modals->ask(this,
+                          tr("Несохраненные изменения будут потеряны. Прочитать файл "
+                             "снова?")))
         return;
     MenuDocument document;
     DiskStamp disk;
-    if (!ReadDocument(file, &document, &disk))
+    if (!readDocument(file, &document, &disk))
         return;
-    ShowDocument(document);
-    File.Reloaded(disk);
-    StartHistory(file);
+    showDocument(document);
+    m_file.reloaded(disk);
+    startHistory(file);
 }
 
 // --- Create menu --------------------------------------------------------------
@@ -615,10 +617,11 @@ void TMain::FileNotice_ReloadClick()
 // failed write is reported and ends the command.
 void TMain::mnuFile_CreateMenuClick()
 {
-    if (!ClassicNameAccepted())
+    if (!classicNameAccepted())
         return;
-    const WebFilePaths beside = File.ShownFile().isEmpty() ? WebFilePaths{}
-                                                           : WebFilePathsBeside(File.ShownFile());
+    const WebFilePaths beside = m_file.shownFile().isEmpty()
+        ? WebFilePaths{}
+        : WebFilePathsBeside(m_file.shownFile());
     const auto choose = [this, &beside](WebFile file) {
         FileDialog *dialog = nullptr;
         QString suggested;
@@ -638,17 +641,18 @@ void TMain::mnuFile_CreateMenuClick()
         case WebFile::Page:
             break;
         }
-        if (!dialog || !ExecuteDialog(*dialog, suggested))
+        if (!dialog || !executeDialog(dialog, suggested))
             return WebFileTarget::skipped();
-        return WebFileTarget::file(dialog->FileName);
+        return WebFileTarget::file(dialog->fileName);
     };
     // Any *.hmu, and the menu file the document came from, is refused as a
     // target: a script in its place would lose the menu.
-    const WebFilesResult result = WriteWebFiles(ShownDocument(), ChosenProfile(), choose,
-                                                File.ShownFile());
+    const WebFilesResult result = WriteWebFiles(shownDocument(), chosenProfile(), choose,
+                                                m_file.shownFile());
     if (!result.ok())
-        Modals->ShowError(this,
-                          FileFailureText(tr(WriteFailed), result.failedPath, result.error, true));
+        m_modals->showError(this,
+                            FileFailureText(tr(WriteFailed), result.failedPath, result.error,
+                                            true));
 }
 
 // The web files' profile for Create-menu and the preview, kept between runs.
@@ -663,19 +667,19 @@ void TMain::mnuFile_ModernProfileClick(bool checked)
 // In the classic files the menu's name is script code; a name that cannot
 // serve there makes a menu that never opens. Asks before such files are
 // written; true when they may be.
-bool TMain::ClassicNameAccepted()
+bool TMain::classicNameAccepted()
 {
-    if (ChosenProfile() != OutputProfile::Classic)
+    if (chosenProfile() != OutputProfile::Classic)
         return true;
-    const QString name = Form->t_MenuNAME_ID->text();
+    const QString name = m_form->t_MenuNAME_ID->text();
     const std::optional<ClassicNameProblem> problem = ClassicNameProblemOf(name);
-    return !problem || Modals->Ask(this, ClassicNameQuestion(name, *problem));
+    return !problem || m_modals->ask(this, ClassicNameQuestion(name, *problem));
 }
 
-OutputProfile TMain::ChosenProfile() const
+OutputProfile TMain::chosenProfile() const
 {
-    return Form->mnuFile_ModernProfile->isChecked() ? OutputProfile::Modern
-                                                    : OutputProfile::Classic;
+    return m_form->mnuFile_ModernProfile->isChecked() ? OutputProfile::Modern
+                                                      : OutputProfile::Classic;
 }
 
 // --- Preview --------------------------------------------------------------------
@@ -688,46 +692,49 @@ OutputProfile TMain::ChosenProfile() const
 // showing cached files of an earlier one.
 void TMain::mnuFile_PreviewClick()
 {
-    if (!ClassicNameAccepted())
+    if (!classicNameAccepted())
         return;
-    const QString folder = NewPreviewFolder();
+    const QString folder = newPreviewFolder();
     if (folder.isEmpty())
         return;
     const WebFilePaths files = WebFilePathsIn(folder, u"menu"_s);
     const QString page = QDir(folder).filePath(u"index.html"_s);
-    const WebFilesResult result = WriteWebFiles(ShownDocument(), ChosenProfile(),
+    const WebFilesResult result = WriteWebFiles(shownDocument(), chosenProfile(),
                                                 WebFileTargets{WebFileTarget::file(files.markup),
                                                                WebFileTarget::file(files.style),
                                                                WebFileTarget::file(files.behaviour),
                                                                WebFileTarget::file(page)});
     if (!result.ok()) {
-        Modals->ShowError(this,
-                          FileFailureText(tr(WriteFailed), result.failedPath, result.error, true));
+        m_modals->showError(this,
+                            FileFailureText(tr(WriteFailed), result.failedPath, result.error,
+                                            true));
         return;
     }
-    OpenWebAddress(QUrl::fromLocalFile(page).toString());
+    openWebAddress(QUrl::fromLocalFile(page).toString());
 }
 
 // A new empty folder for one preview, inside the preview folder (made on
 // first use, and again if it went missing); an empty string after telling
 // the user that it could not be made.
-QString TMain::NewPreviewFolder()
+QString TMain::newPreviewFolder()
 {
     errno = 0;
-    if (!PreviewFolder || !PreviewFolder->isValid() || !QFileInfo(PreviewFolder->path()).isDir()) {
-        PreviewFolder = std::make_unique<QTemporaryDir>(QDir::tempPath()
-                                                        + u"/tessarin-preview-XXXXXX"_s);
+    if (!m_previewFolder || !m_previewFolder->isValid()
+        || !QFileInfo(m_previewFolder->path()).isDir()) {
+        m_previewFolder = std::make_unique<QTemporaryDir>(QDir::tempPath()
+                                                          + u"/tessarin-preview-XXXXXX"_s);
     }
     int failure = errno;
     QString folder = QDir::tempPath();
-    if (PreviewFolder->isValid()) {
-        folder = PreviewFolder->filePath(QString::number(++PreviewCount));
+    if (m_previewFolder->isValid()) {
+        folder = m_previewFolder->filePath(QString::number(++m_previewCount));
         errno = 0;
         if (QDir().mkdir(folder))
             return folder;
         failure = errno;
     }
-    Modals->ShowError(this, FileFailureText(tr(WriteFailed), folder, FolderFailure(failure), true));
+    m_modals->showError(this,
+                        FileFailureText(tr(WriteFailed), folder, FolderFailure(failure), true));
     return {};
 }
 
@@ -735,136 +742,137 @@ QString TMain::NewPreviewFolder()
 
 void TMain::mnuFile_OnLineHelpClick()
 {
-    OpenWebAddress(HelpPageAddress());
+    openWebAddress(HelpPageAddress());
 }
 
 // Hands the address to the desktop; a failure is shown in the error box.
-void TMain::OpenWebAddress(const QString &address)
+void TMain::openWebAddress(const QString &address)
 {
     OpenWebResource(address, this,
-                    [this, address] { Modals->ShowError(this, WebLaunchFailureText(address)); });
+                    [this, address] { m_modals->showError(this, WebLaunchFailureText(address)); });
 }
 
 void TMain::mnuFile_AboutClick()
 {
-    if (!About) {
-        OwnAbout = std::make_unique<TAbout>(Modals, this);
-        About = OwnAbout.get();
+    if (!m_about) {
+        m_ownAbout = std::make_unique<TAbout>(m_modals, this);
+        m_about = m_ownAbout.get();
     }
-    About->exec();
+    m_about->exec();
 }
 
 // --- Edit ---------------------------------------------------------------------
 
 void TMain::mnuEdit_UndoClick()
 {
-    ++TypingSession;
-    Undo->undo();
+    ++m_typingSession;
+    m_undo->undo();
 }
 
 void TMain::mnuEdit_RedoClick()
 {
-    ++TypingSession;
-    Undo->redo();
+    ++m_typingSession;
+    m_undo->redo();
 }
 
 // The document is unmodified exactly when its history stands where it was
 // last saved (or where its changes were dropped); every other step is a
 // change.
-void TMain::FollowUndoHistory()
+void TMain::followUndoHistory()
 {
-    if (Undo->isClean())
-        File.ReturnedToSaved();
+    if (m_undo->isClean())
+        m_file.returnedToSaved();
     else
-        File.Changed();
+        m_file.changed();
 }
 
 // --- Element list -------------------------------------------------------------
 
 void TMain::btn_AddClick()
 {
-    const QString line = ComposeElementLine(Form->t_Menu->text(), Form->t_Link->text());
-    Undo->push(new ElementRowCommand(*this, ElementRowCommand::Add, Elements->rowCount(), line));
+    const QString line = ComposeElementLine(m_form->t_Menu->text(), m_form->t_Link->text());
+    m_undo->push(
+        new ElementRowCommand(*this, ElementRowCommand::Add, m_elements->rowCount(), line));
 }
 
 void TMain::lb_ElementsClick()
 {
     QString caption;
     QString link;
-    if (!ReadSelectedElement(Elements->lines(), SelectedIndex(), &caption, &link))
+    if (!ReadSelectedElement(m_elements->lines(), selectedIndex(), &caption, &link))
         return;
-    Form->t_Menu->setText(caption);
-    Form->t_Link->setText(link);
+    m_form->t_Menu->setText(caption);
+    m_form->t_Link->setText(link);
 }
 
 // With no row selected there is nothing to change.
 void TMain::btn_ModifyClick()
 {
-    const int index = SelectedIndex();
+    const int index = selectedIndex();
     if (index < 0)
         return;
-    Undo->push(
-        new ModifyElementCommand(*this, index, Elements->line(index),
-                                 ComposeElementLine(Form->t_Menu->text(), Form->t_Link->text())));
+    m_undo->push(new ModifyElementCommand(*this, index, m_elements->line(index),
+                                          ComposeElementLine(m_form->t_Menu->text(),
+                                                             m_form->t_Link->text())));
 }
 
 void TMain::btn_UpperClick()
 {
-    MoveSelectedRow(-1);
+    moveSelectedRow(-1);
 }
 
 void TMain::btn_DownerClick()
 {
-    MoveSelectedRow(+1);
+    moveSelectedRow(+1);
 }
 
 // Moves the selected row by offset; leaves nothing selected. At the ends of
 // the list, or with no row selected, the list and Modified stay as they are.
-void TMain::MoveSelectedRow(int offset)
+void TMain::moveSelectedRow(int offset)
 {
-    const int from = SelectedIndex();
+    const int from = selectedIndex();
     const int to = from + offset;
-    if (from < 0 || to < 0 || to >= Elements->rowCount())
+    if (from < 0 || to < 0 || to >= m_elements->rowCount())
         return;
-    Undo->push(new MoveElementCommand(*this, from, to));
+    m_undo->push(new MoveElementCommand(*this, from, to));
 }
 
 // Deleting with no row selected removes nothing yet still counts as a
 // change, one there is nothing to undo of.
 void TMain::btn_DeleteClick()
 {
-    const int index = SelectedIndex();
+    const int index = selectedIndex();
     if (index < 0) {
-        File.Changed();
+        m_file.changed();
         return;
     }
-    Undo->push(
-        new ElementRowCommand(*this, ElementRowCommand::Delete, index, Elements->line(index)));
+    m_undo->push(
+        new ElementRowCommand(*this, ElementRowCommand::Delete, index, m_elements->line(index)));
 }
 
 // A change the window makes itself (a document shown, an undone or redone
 // step) is no edit of its own.
 void TMain::t_MenuNAME_IDChange(QLineEdit *edit, const QString &before, const QString &after)
 {
-    if (ApplyingEdits)
+    if (m_applyingEdits)
         return;
-    const Header header = edit == Form->t_MenuNAME_ID ? Header::Name
-        : edit == Form->t_LEFT                        ? Header::Left
-                                                      : Header::Top;
-    Undo->push(new HeaderEditCommand(*this, header, before, after, TypingSession));
+    const Header header = edit == m_form->t_MenuNAME_ID ? Header::Name
+        : edit == m_form->t_LEFT                        ? Header::Left
+                                                        : Header::Top;
+    m_undo->push(new HeaderEditCommand(*this, header, before, after, m_typingSession));
 }
 
-int TMain::SelectedIndex() const
+int TMain::selectedIndex() const
 {
-    const QModelIndexList selected = Form->lb_Elements->selectionModel()->selectedRows();
+    const QModelIndexList selected = m_form->lb_Elements->selectionModel()->selectedRows();
     return selected.isEmpty() ? -1 : selected.first().row();
 }
 
 // Qt's list selects a neighbour when the selected row leaves; the program
 // leaves nothing selected instead. Callers block the selection's signals.
-void TMain::ForgetListSelection()
+void TMain::forgetListSelection()
 {
-    Form->lb_Elements->selectionModel()->clear();
+    m_form->lb_Elements->selectionModel()->clear();
 }
 
 // --- The undo history's changes -------------------------------------------------
@@ -872,84 +880,84 @@ void TMain::ForgetListSelection()
 // Each runs with the selection's signals blocked, as the commands do: no
 // change of the list picks an element into the entry edits.
 
-void TMain::InsertRow(int row, const QString &line)
+void TMain::insertRow(int row, const QString &line)
 {
-    const QSignalBlocker quiet(Form->lb_Elements->selectionModel());
-    Elements->insert(row, line);
+    const QSignalBlocker quiet(m_form->lb_Elements->selectionModel());
+    m_elements->insert(row, line);
 }
 
-void TMain::ReplaceRow(int row, const QString &line)
+void TMain::replaceRow(int row, const QString &line)
 {
-    Elements->replace(row, line);
+    m_elements->replace(row, line);
 }
 
 // A moved row leaves nothing selected.
-void TMain::MoveRow(int from, int to)
+void TMain::moveRow(int from, int to)
 {
-    const QSignalBlocker quiet(Form->lb_Elements->selectionModel());
-    Elements->move(from, to);
-    ForgetListSelection();
+    const QSignalBlocker quiet(m_form->lb_Elements->selectionModel());
+    m_elements->move(from, to);
+    forgetListSelection();
 }
 
 // A removed row that was selected leaves nothing selected.
-void TMain::RemoveRow(int row)
+void TMain::removeRow(int row)
 {
-    const QSignalBlocker quiet(Form->lb_Elements->selectionModel());
-    const bool selected = SelectedIndex() == row;
-    Elements->remove(row);
+    const QSignalBlocker quiet(m_form->lb_Elements->selectionModel());
+    const bool selected = selectedIndex() == row;
+    m_elements->remove(row);
     if (selected)
-        ForgetListSelection();
+        forgetListSelection();
 }
 
-void TMain::SetHeader(Header header, const QString &text)
+void TMain::setHeader(Header header, const QString &text)
 {
-    const QScopedValueRollback<bool> applying(ApplyingEdits, true);
-    HeaderEdit(header)->setText(text);
+    const QScopedValueRollback<bool> applying(m_applyingEdits, true);
+    headerEdit(header)->setText(text);
 }
 
-void TMain::RevealRow(int row)
+void TMain::revealRow(int row)
 {
-    const int rows = Elements->rowCount();
+    const int rows = m_elements->rowCount();
     if (rows > 0)
-        Form->lb_Elements->scrollTo(Elements->index(qBound(0, row, rows - 1)));
+        m_form->lb_Elements->scrollTo(m_elements->index(qBound(0, row, rows - 1)));
 }
 
-QLineEdit *TMain::HeaderEdit(Header header) const
+QLineEdit *TMain::headerEdit(Header header) const
 {
     switch (header) {
     case Header::Name:
-        return Form->t_MenuNAME_ID;
+        return m_form->t_MenuNAME_ID;
     case Header::Left:
-        return Form->t_LEFT;
+        return m_form->t_LEFT;
     case Header::Top:
         break;
     }
-    return Form->t_TOP;
+    return m_form->t_TOP;
 }
 
 // --- Document <-> controls ----------------------------------------------------
 
 // Puts a document into the header edits and the list. The header edits'
 // change events are no edits here: callers say what the file state becomes.
-void TMain::ShowDocument(const MenuDocument &document)
+void TMain::showDocument(const MenuDocument &document)
 {
-    const QScopedValueRollback<bool> applying(ApplyingEdits, true);
+    const QScopedValueRollback<bool> applying(m_applyingEdits, true);
     {
-        const QSignalBlocker quiet(Form->lb_Elements->selectionModel());
-        Elements->setLines(document.elements);
-        ForgetListSelection();
+        const QSignalBlocker quiet(m_form->lb_Elements->selectionModel());
+        m_elements->setLines(document.elements);
+        forgetListSelection();
     }
-    Form->t_MenuNAME_ID->setText(document.NAME_ID);
-    Form->t_LEFT->setText(document.LEFT);
-    Form->t_TOP->setText(document.TOP);
+    m_form->t_MenuNAME_ID->setText(document.NAME_ID);
+    m_form->t_LEFT->setText(document.LEFT);
+    m_form->t_TOP->setText(document.TOP);
 }
 
-MenuDocument TMain::ShownDocument() const
+MenuDocument TMain::shownDocument() const
 {
     MenuDocument document;
-    document.NAME_ID = Form->t_MenuNAME_ID->text();
-    document.LEFT = Form->t_LEFT->text();
-    document.TOP = Form->t_TOP->text();
-    document.elements = Elements->lines();
+    document.NAME_ID = m_form->t_MenuNAME_ID->text();
+    document.LEFT = m_form->t_LEFT->text();
+    document.TOP = m_form->t_TOP->text();
+    document.elements = m_elements->lines();
     return document;
 }

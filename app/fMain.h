@@ -44,19 +44,19 @@ public:
 
     // The About window the About command shows. Without one set, the window
     // makes its own the first time the command runs and keeps it.
-    void SetAbout(TAbout *about);
+    void setAbout(TAbout *about);
 
     // The document path; empty until a Save As is confirmed, and again after
     // New and Open.
-    QString DocumentPath() const;
+    QString documentPath() const;
 
     // True while the document has changes that were not saved.
-    bool IsModified() const { return File.IsModified(); }
-    void SetModified(bool modified) { File.SetModified(modified); }
+    bool isModified() const { return m_file.isModified(); }
+    void setModified(bool modified) { m_file.setModified(modified); }
 
     // The folder of the program's executable, with a trailing separator. A
     // file dialog may start there (DialogStartFolder).
-    QString ProgramDirectory() const { return ProgramDir; }
+    QString programDirectory() const { return ProgramDir; }
 
     // Whether the window may close; asks to save unsaved changes first.
     bool FormCloseQuery();
@@ -65,7 +65,7 @@ public:
     // command opens a chosen file (without the save-changes question, since
     // nothing was edited yet); the open dialog will show it. A file that
     // cannot be read is reported; returns whether it was read.
-    bool OpenMenuFile(const QString &path);
+    bool openMenuFile(const QString &path);
 
 public slots:
     void FormCreate();
@@ -101,7 +101,7 @@ public slots:
     // replaced or removed it since the window read or wrote it, says so (once
     // for each new state of the file). The window does this itself when the
     // file or its folder changes and when it is activated.
-    void CheckFileOnDisk();
+    void checkFileOnDisk();
     // The file-changed notice's "read again": reads the document's file
     // again, after asking when that would drop unsaved changes.
     void FileNotice_ReloadClick();
@@ -113,64 +113,64 @@ protected:
 
 private:
     // The steps of construction.
-    void CreateFormsAndDialogs();
-    void CreateActions();
-    void CreateConnections();
+    void createFormsAndDialogs();
+    void createActions();
+    void createConnections();
 
-    bool MaybeSave();
-    bool MaybeDropChanges();
-    bool SaveDocumentTo(const QString &path);
-    bool MayReplace(const QString &path);
-    bool ReadDocument(const QString &path, MenuDocument *document, DiskStamp *disk);
-    bool LoadDocumentFrom(const QString &path);
-    void StartHistory(const QString &readOrWritten);
-    bool ExecuteDialog(FileDialog &dialog, const QString &suggestedPath = {});
-    OutputProfile ChosenProfile() const;
-    bool ClassicNameAccepted();
-    QString NewPreviewFolder();
-    void OpenWebAddress(const QString &address);
-    void ShowDocument(const MenuDocument &document);
-    MenuDocument ShownDocument() const;
-    int SelectedIndex() const;
-    void MoveSelectedRow(int offset);
-    void ForgetListSelection();
-    void FollowUndoHistory();
-    void WatchShownFile();
-    void ShowFileNotice(const QString &text, bool canReload);
-    void HideFileNotice();
-    QLineEdit *HeaderEdit(Header header) const;
+    bool maybeSave();
+    bool maybeDropChanges();
+    bool saveDocumentTo(const QString &path);
+    bool mayReplace(const QString &path);
+    bool readDocument(const QString &path, MenuDocument *document, DiskStamp *disk);
+    bool loadDocumentFrom(const QString &path);
+    void startHistory(const QString &readOrWritten);
+    bool executeDialog(FileDialog *dialog, const QString &suggestedPath = {});
+    OutputProfile chosenProfile() const;
+    bool classicNameAccepted();
+    QString newPreviewFolder();
+    void openWebAddress(const QString &address);
+    void showDocument(const MenuDocument &document);
+    MenuDocument shownDocument() const;
+    int selectedIndex() const;
+    void moveSelectedRow(int offset);
+    void forgetListSelection();
+    void followUndoHistory();
+    void watchShownFile();
+    void showFileNotice(const QString &text, bool canReload);
+    void hideFileNotice();
+    QLineEdit *headerEdit(Header header) const;
 
     // DocumentEditor: the undo history's changes.
-    void InsertRow(int row, const QString &line) override;
-    void ReplaceRow(int row, const QString &line) override;
-    void MoveRow(int from, int to) override;
-    void RemoveRow(int row) override;
-    void SetHeader(Header header, const QString &text) override;
-    void RevealRow(int row) override;
+    void insertRow(int row, const QString &line) override;
+    void replaceRow(int row, const QString &line) override;
+    void moveRow(int from, int to) override;
+    void removeRow(int row) override;
+    void setHeader(Header header, const QString &text) override;
+    void revealRow(int row) override;
 
-    std::unique_ptr<Ui::TMain> Form;
-    ElementListModel *Elements = nullptr; // the rows of lb_Elements
-    QUndoStack *Undo = nullptr;           // the document's undo history
-    Dialogs *Modals;
-    TAbout *About = nullptr;
-    std::unique_ptr<TAbout> OwnAbout;
+    std::unique_ptr<Ui::TMain> m_form;
+    ElementListModel *m_elements = nullptr; // the rows of lb_Elements
+    QUndoStack *m_undo = nullptr;           // the document's undo history
+    Dialogs *m_modals;
+    TAbout *m_about = nullptr;
+    std::unique_ptr<TAbout> m_ownAbout;
 
     QString ProgramDir;
-    DocumentFileState File;
+    DocumentFileState m_file;
     // Set while the window puts a document or an undone or redone change
     // into its controls: their change events are then no new edits.
-    bool ApplyingEdits = false;
+    bool m_applyingEdits = false;
     // Changes of a header edit merge into one undo step until the focus
     // leaves the header edits or an undo or redo intervenes.
-    int TypingSession = 0;
+    int m_typingSession = 0;
 
     // Made when a document first comes from a file.
-    QFileSystemWatcher *Watcher = nullptr;
-    QTimer *DiskCheck = nullptr;
-    QWidget *FormArea = nullptr; // the notice above the designed form
-    FileNotice *Notice = nullptr;
+    QFileSystemWatcher *m_watcher = nullptr;
+    QTimer *m_diskCheck = nullptr;
+    QWidget *m_formArea = nullptr; // the notice above the designed form
+    FileNotice *m_notice = nullptr;
     // The state of the file on disk the notice last told of.
-    std::optional<DiskStamp> NoticedDisk;
+    std::optional<DiskStamp> m_noticedDisk;
 
     FileDialog dOpen;
     FileDialog dSave;
@@ -180,6 +180,6 @@ private:
 
     // The preview command's own folder, removed with the window; each
     // preview writes into a fresh numbered subfolder of it.
-    std::unique_ptr<QTemporaryDir> PreviewFolder;
-    int PreviewCount = 0;
+    std::unique_ptr<QTemporaryDir> m_previewFolder;
+    int m_previewCount = 0;
 };

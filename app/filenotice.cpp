@@ -11,45 +11,45 @@
 
 FileNotice::FileNotice(QWidget *parent)
     : QFrame(parent)
-    , Message(new QLabel(this))
-    , Reload(new QPushButton(tr("Прочитать снова"), this))
+    , m_message(new QLabel(this))
+    , m_reload(new QPushButton(tr("Прочитать снова"), this))
 {
     setObjectName(QStringLiteral("FileNotice"));
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::ToolTipBase);
     setForegroundRole(QPalette::ToolTipText);
-    Message->setObjectName(QStringLiteral("FileNoticeText"));
-    Message->setWordWrap(true);
-    Message->setTextFormat(Qt::PlainText);
-    Message->setForegroundRole(QPalette::ToolTipText);
-    Reload->setObjectName(QStringLiteral("FileNoticeReload"));
+    m_message->setObjectName(QStringLiteral("FileNoticeText"));
+    m_message->setWordWrap(true);
+    m_message->setTextFormat(Qt::PlainText);
+    m_message->setForegroundRole(QPalette::ToolTipText);
+    m_reload->setObjectName(QStringLiteral("FileNoticeReload"));
     auto *hide = new QPushButton(tr("Скрыть"), this);
     hide->setObjectName(QStringLiteral("FileNoticeHide"));
-    for (QPushButton *button : {Reload, hide}) {
+    for (QPushButton *button : {m_reload, hide}) {
         button->setAutoDefault(false);
         button->setFocusPolicy(Qt::TabFocus);
     }
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(Reload);
+    buttons->addWidget(m_reload);
     buttons->addWidget(hide);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 6, 8, 6);
-    layout->addWidget(Message);
+    layout->addWidget(m_message);
     layout->addLayout(buttons);
 
-    connect(Reload, &QPushButton::clicked, this, &FileNotice::ReloadClicked);
+    connect(m_reload, &QPushButton::clicked, this, &FileNotice::reloadClicked);
     connect(hide, &QPushButton::clicked, this, &QWidget::hide);
     QFrame::hide();
 }
 
-void FileNotice::Show(const QString &text, bool canReload)
+void FileNotice::showMessage(const QString &text, bool canReload)
 {
-    Message->setText(text);
+    m_message->setText(text);
     setAccessibleName(text);
-    Reload->setVisible(canReload);
+    m_reload->setVisible(canReload);
     show();
 #if QT_CONFIG(accessibility)
     QAccessibleEvent alert(this, QAccessible::Alert);
@@ -57,7 +57,7 @@ void FileNotice::Show(const QString &text, bool canReload)
 #endif
 }
 
-QString FileNotice::Text() const
+QString FileNotice::text() const
 {
-    return Message->text();
+    return m_message->text();
 }

@@ -17,14 +17,14 @@ public:
     explicit FileNotice(QWidget *parent = nullptr);
 
     // Shows text; the button that reads the file again only with canReload.
-    void Show(const QString &text, bool canReload);
+    void showMessage(const QString &text, bool canReload);
 
-    QString Text() const;
+    QString text() const;
 
 signals:
-    void ReloadClicked();
+    void reloadClicked();
 
 private:
-    QLabel *Message;
-    QPushButton *Reload;
+    QLabel *m_message;
+    QPushButton *m_reload;
 };

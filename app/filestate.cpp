@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #endif
 
-DiskStamp DiskStamp::Of(const QString &path)
+DiskStamp DiskStamp::of(const QString &path)
 {
     DiskStamp stamp;
     if (path.isEmpty())
@@ -33,7 +33,7 @@ DiskStamp DiskStamp::Of(const QString &path)
     return stamp;
 }
 
-bool DiskStamp::SameFileAs(const DiskStamp &other) const
+bool DiskStamp::sameFileAs(const DiskStamp &other) const
 {
     return exists && other.exists && (device != 0 || inode != 0) && device == other.device
         && inode == other.inode;
@@ -57,7 +57,7 @@ bool SamePath(const QString &a, const QString &b)
 
 } // namespace
 
-void DocumentFileState::New()
+void DocumentFileState::newDocument()
 {
     m_documentPath.clear();
     m_shownFile.clear();
@@ -65,7 +65,7 @@ void DocumentFileState::New()
     m_modified = false;
 }
 
-void DocumentFileState::Opened(const QString &path, const DiskStamp &disk)
+void DocumentFileState::opened(const QString &path, const DiskStamp &disk)
 {
     m_documentPath.clear();
     m_shownFile = m_lastFile = path;
@@ -73,50 +73,50 @@ void DocumentFileState::Opened(const QString &path, const DiskStamp &disk)
     m_modified = false;
 }
 
-void DocumentFileState::Reloaded(const DiskStamp &disk)
+void DocumentFileState::reloaded(const DiskStamp &disk)
 {
     m_lastFile = m_shownFile;
     m_disk = disk;
     m_modified = false;
 }
 
-void DocumentFileState::Named(const QString &path)
+void DocumentFileState::named(const QString &path)
 {
     m_documentPath = path;
 }
 
-void DocumentFileState::Saved(const QString &path, const DiskStamp &disk)
+void DocumentFileState::saved(const QString &path, const DiskStamp &disk)
 {
     m_documentPath = m_shownFile = m_lastFile = path;
     m_disk = disk;
     m_modified = false;
 }
 
-void DocumentFileState::Changed()
+void DocumentFileState::changed()
 {
     m_modified = true;
 }
 
-void DocumentFileState::ReturnedToSaved()
+void DocumentFileState::returnedToSaved()
 {
     m_modified = false;
 }
 
-void DocumentFileState::ChangesDropped()
+void DocumentFileState::changesDropped()
 {
     m_modified = false;
 }
 
-DocumentFileState::DiskChange DocumentFileState::CompareWithDisk(const DiskStamp &now) const
+DocumentFileState::DiskChange DocumentFileState::compareWithDisk(const DiskStamp &now) const
 {
     if (m_shownFile.isEmpty() || now == m_disk)
         return DiskChange::None;
     return now.exists ? DiskChange::Changed : DiskChange::Gone;
 }
 
-bool DocumentFileState::WouldReplaceOthersChanges(const QString &path, const DiskStamp &now) const
+bool DocumentFileState::wouldReplaceOthersChanges(const QString &path, const DiskStamp &now) const
 {
     if (m_shownFile.isEmpty() || !now.exists || now == m_disk)
         return false;
-    return SamePath(path, m_shownFile) || now.SameFileAs(m_disk);
+    return SamePath(path, m_shownFile) || now.sameFileAs(m_disk);
 }

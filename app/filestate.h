@@ -17,10 +17,10 @@ struct DiskStamp
 
     // The file at path now; symbolic links are followed. A path where
     // nothing is (or nothing that can be looked at) gives exists false.
-    static DiskStamp Of(const QString &path);
+    static DiskStamp of(const QString &path);
 
     // The same file (by identity, where there is one).
-    bool SameFileAs(const DiskStamp &other) const;
+    bool sameFileAs(const DiskStamp &other) const;
 
     friend bool operator==(const DiskStamp &a, const DiskStamp &b)
     {
@@ -44,47 +44,47 @@ public:
     };
 
     // A new document: no path, no file, nothing to save.
-    void New();
+    void newDocument();
     // The document was read from path, which was disk before it was read.
     // Save asks for a name afterwards: the path is the Save As dialog's to
     // give.
-    void Opened(const QString &path, const DiskStamp &disk);
+    void opened(const QString &path, const DiskStamp &disk);
     // The document's file was read again; Save still writes where it did.
-    void Reloaded(const DiskStamp &disk);
+    void reloaded(const DiskStamp &disk);
     // The Save As dialog gave the document path: Save writes there from now
     // on, even if this first write fails.
-    void Named(const QString &path);
+    void named(const QString &path);
     // The document was written to path, which is disk now.
-    void Saved(const QString &path, const DiskStamp &disk);
+    void saved(const QString &path, const DiskStamp &disk);
     // The document was edited.
-    void Changed();
+    void changed();
     // Undo or redo brought the document back to what was last saved (or
     // last counted as such).
-    void ReturnedToSaved();
+    void returnedToSaved();
     // The user chose not to save the changes (the save-changes question's
     // "No"): they no longer count as unsaved, whatever the command that
     // asked then does.
-    void ChangesDropped();
+    void changesDropped();
 
     // Where Save writes without asking; empty until a Save As.
-    const QString &DocumentPath() const { return m_documentPath; }
+    const QString &documentPath() const { return m_documentPath; }
     // The menu file the shown document was read from or saved to; empty for
     // a new document.
-    const QString &ShownFile() const { return m_shownFile; }
+    const QString &shownFile() const { return m_shownFile; }
     // The menu file last read or written, whatever the document became since.
-    const QString &LastFile() const { return m_lastFile; }
-    // What ShownFile was on disk when it was read or written.
-    const DiskStamp &Disk() const { return m_disk; }
-    bool IsModified() const { return m_modified; }
+    const QString &lastFile() const { return m_lastFile; }
+    // What shownFile() was on disk when it was read or written.
+    const DiskStamp &disk() const { return m_disk; }
+    bool isModified() const { return m_modified; }
     // Only for tests and benchmarks that drop a window's changes.
-    void SetModified(bool modified) { m_modified = modified; }
+    void setModified(bool modified) { m_modified = modified; }
 
     // How the shown file, found as now on disk, differs from what it was.
-    DiskChange CompareWithDisk(const DiskStamp &now) const;
+    DiskChange compareWithDisk(const DiskStamp &now) const;
     // Whether writing to path, found as now on disk, would replace a shown
     // file that another program changed or replaced since: the same path,
     // or another name for the file that was read or written.
-    bool WouldReplaceOthersChanges(const QString &path, const DiskStamp &now) const;
+    bool wouldReplaceOthersChanges(const QString &path, const DiskStamp &now) const;
 
 private:
     QString m_documentPath;

@@ -26,10 +26,10 @@ int main(int argc, char *argv[])
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const CommandLine commandLine(arguments);
-    if (!commandLine.OpensWindow()) {
+    if (!commandLine.opensWindow()) {
         const QCoreApplication terminal(argc, argv);
         InstallTranslations(QLocale::system());
-        return commandLine.Answer();
+        return commandLine.answer();
     }
 
     QApplication application(argc, argv);
@@ -51,7 +51,7 @@ int main(int argc, char *argv[])
         QApplication::setWindowIcon(icon);
     });
     // "tessarin MENU.hmu", as the desktop runs it for a double-clicked file.
-    if (const QString menuPath = commandLine.MenuPath(); !menuPath.isEmpty())
-        Main.OpenMenuFile(menuPath);
+    if (const QString menuPath = commandLine.menuPath(); !menuPath.isEmpty())
+        Main.openMenuFile(menuPath);
     return application.exec();
 }

@@ -21,19 +21,19 @@ public:
         , m_work(std::move(work))
     {
         window->installEventFilter(this);
-        QTimer::singleShot(1000, this, &FirstFrameWatch::Run);
+        QTimer::singleShot(1000, this, &FirstFrameWatch::run);
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed())
-            QTimer::singleShot(0, this, &FirstFrameWatch::Run);
+            QTimer::singleShot(0, this, &FirstFrameWatch::run);
         return false;
     }
 
 private:
-    void Run()
+    void run()
     {
         if (m_work)
             std::exchange(m_work, nullptr)();
@@ -54,30 +54,30 @@ public:
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {
-        Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
     }
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
-        return Icon().pixmap(size, mode, state);
+        return icon().pixmap(size, mode, state);
     }
     QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state,
                          qreal scale) override
     {
-        return Icon().pixmap(size, scale, mode, state);
+        return icon().pixmap(size, scale, mode, state);
     }
     QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
-        return Icon().actualSize(size, mode, state);
+        return icon().actualSize(size, mode, state);
     }
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
     {
-        return Icon().availableSizes(mode, state);
+        return icon().availableSizes(mode, state);
     }
     QIconEngine *clone() const override { return new DeferredIconEngine(*this); }
     QString key() const override { return QStringLiteral("DeferredIconEngine"); }
 
 private:
-    const QIcon &Icon()
+    const QIcon &icon()
     {
         if (m_make)
             m_icon = std::exchange(m_make, nullptr)();

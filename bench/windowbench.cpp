@@ -39,21 +39,21 @@ public:
     QStringList answers;
     qsizetype next = 0;
 
-    QString ChooseFile(QWidget *, const FileDialog &) override
+    QString chooseFile(QWidget *, const FileDialog &) override
     {
         return answers.isEmpty() ? QString() : answers.at(next++ % answers.size());
     }
-    QMessageBox::StandardButton Confirm(QWidget *, const QString &text) override
+    QMessageBox::StandardButton confirm(QWidget *, const QString &text) override
     {
         std::fprintf(stderr, "unexpected question: %s\n", qPrintable(text));
         std::abort();
     }
-    bool Ask(QWidget *, const QString &text) override
+    bool ask(QWidget *, const QString &text) override
     {
         std::fprintf(stderr, "unexpected question: %s\n", qPrintable(text));
         std::abort();
     }
-    void ShowError(QWidget *, const QString &text) override
+    void showError(QWidget *, const QString &text) override
     {
         std::fprintf(stderr, "unexpected error: %s\n", qPrintable(text));
         std::abort();
@@ -92,20 +92,20 @@ struct BenchWindow
         while (!main->windowHandle() || !main->windowHandle()->isExposed())
             QCoreApplication::processEvents();
         if (size > 0) {
-            main->OpenMenuFile(MenuPath(size));
+            main->openMenuFile(MenuPath(size));
             Settle();
         }
     }
 
     // Closing must not ask to save this window's rows.
-    ~BenchWindow() { main->SetModified(false); }
+    ~BenchWindow() { main->setModified(false); }
 
     // Until the list has laid out and painted what it shows.
     static void Settle() { QCoreApplication::processEvents(); }
 
     void Open()
     {
-        main->OpenMenuFile(MenuPath());
+        main->openMenuFile(MenuPath());
         Settle();
     }
 
@@ -117,7 +117,7 @@ struct BenchWindow
 
     void New()
     {
-        main->SetModified(false);
+        main->setModified(false);
         main->mnuFile_NewClick();
         Settle();
     }
@@ -250,7 +250,7 @@ void BM_CreateMenu(benchmark::State &state)
     window.dialogs.answers = {folder.filePath(u"menu.js"_s), folder.filePath(u"menu.css"_s),
                               folder.filePath(u"menu-behaviour.js"_s)};
     const QString menu = folder.filePath(u"menu.hmu"_s);
-    if (!SaveMenuFile(menu, BenchMenuOf(state.range(0))) || !window.main->OpenMenuFile(menu))
+    if (!SaveMenuFile(menu, BenchMenuOf(state.range(0))) || !window.main->openMenuFile(menu))
         state.SkipWithError("cannot make the menu");
     for (auto _ : state)
         window.main->mnuFile_CreateMenuClick();

@@ -47,17 +47,17 @@ private slots:
     void webSiteFollowsThePalette();
 
 private:
-    QStringList launched;
-    bool launchWorks = true;
+    QStringList m_launched;
+    bool m_launchWorks = true;
 };
 
 void TestAbout::init()
 {
-    launched.clear();
-    launchWorks = true;
+    m_launched.clear();
+    m_launchWorks = true;
     SetUrlLauncher([this](const QUrl &url, const LaunchDone &done) {
-        launched << url.toString();
-        done(launchWorks);
+        m_launched << url.toString();
+        done(m_launchWorks);
     });
 }
 
@@ -114,7 +114,7 @@ void TestAbout::aboutWindowCloses()
     QFETCH(CloseAction, how);
     Window w;
     TAbout about(&w.dialogs, w.main.get());
-    w.main->SetAbout(&about);
+    w.main->setAbout(&about);
 
     QList<QWidget *> shown;
     const auto close = [&](QWidget *modal) {
@@ -156,12 +156,12 @@ void TestAbout::webLaunches()
 {
     QFETCH(OpenAction, open);
     QFETCH(bool, works);
-    launchWorks = works;
+    m_launchWorks = works;
 
     Window w;
     TAbout about(&w.dialogs, w.main.get());
     const QString address = open(w, about);
-    QCOMPARE(launched, QStringList{address});
+    QCOMPARE(m_launched, QStringList{address});
     QCOMPARE(w.dialogs.errors,
              works ? QStringList{}
                    : QStringList{u"Невозможно загрузить Web-ресурс\r\n"_s + address});
@@ -188,7 +188,7 @@ void TestAbout::helpFailureShownWhenTheOpenerAnswers()
 
     w.press(Qt::Key_F1);
     QCOMPARE(answers.size(), 1);
-    w.main->SetModified(false);
+    w.main->setModified(false);
     w.main.reset();
     answers.takeFirst()(false);
     QCOMPARE(w.dialogs.errors.size(), 1);

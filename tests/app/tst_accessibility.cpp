@@ -82,7 +82,7 @@ void TestAccessibility::listItemsAreReadAsCaptionAndLink()
     QCOMPARE(item->role(), QAccessible::ListItem);
     QCOMPARE(item->text(QAccessible::Name), heard);
     QVERIFY(item->rect().isValid());
-    w.main->SetModified(false);
+    w.main->setModified(false);
 }
 
 void TestAccessibility::enterPressesTheFocusedButton()
@@ -97,7 +97,7 @@ void TestAccessibility::enterPressesTheFocusedButton()
         QTest::keyClick(add, key);
     }
     QCOMPARE(w.rows(), (QStringList{u"Home   {index.html}"_s, u"Home   {index.html}"_s}));
-    w.main->SetModified(false);
+    w.main->setModified(false);
 }
 
 QTEST_MAIN(TestAccessibility)

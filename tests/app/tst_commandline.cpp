@@ -177,8 +177,8 @@ void TestCommandLine::toolkitOptions()
     QFETCH(QStringList, arguments);
     QFETCH(QString, menuPath);
     const CommandLine commandLine(QStringList{u"tessarin"_s} + arguments);
-    QVERIFY(commandLine.OpensWindow());
-    QCOMPARE(commandLine.MenuPath(), menuPath);
+    QVERIFY(commandLine.opensWindow());
+    QCOMPARE(commandLine.menuPath(), menuPath);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

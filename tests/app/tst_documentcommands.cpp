@@ -64,7 +64,7 @@ void ChangeAndScriptAnswers(Window &w, const QTemporaryDir &dir)
     QFETCH(QStringList, saveAs);
     w.addElement(u"A"_s, u"a"_s);
     QTest::keyClicks(w.edit(u"t_MenuNAME_ID"_s), u"X"_s);
-    QVERIFY(w.main->IsModified());
+    QVERIFY(w.main->isModified());
     w.dialogs.confirmAnswers = {answer};
     for (const QString &name : saveAs)
         w.dialogs.fileAnswers << (name.isEmpty() ? QString() : dir.filePath(name));
@@ -94,9 +94,9 @@ void CheckShown(const Window &w, const MenuDocument &document, bool goneOn)
 {
     QCOMPARE(w.edit(u"t_MenuNAME_ID"_s)->text(), document.NAME_ID);
     QCOMPARE(w.rows(), document.elements);
-    QCOMPARE(w.main->IsModified(), !goneOn);
+    QCOMPARE(w.main->isModified(), !goneOn);
     if (goneOn)
-        QCOMPARE(w.main->DocumentPath(), QString());
+        QCOMPARE(w.main->documentPath(), QString());
 }
 
 } // namespace
@@ -166,7 +166,7 @@ void TestDocumentCommands::promptGuardsClose()
 
     CheckPromptAndSave(w, dir);
     QCOMPARE(w.main->isVisible(), !goesOn);
-    QVERIFY(goesOn || w.main->IsModified());
+    QVERIFY(goesOn || w.main->isModified());
 }
 
 // Save As to A, Open B, Ctrl+S: the Save As dialog opens and A is not
@@ -182,48 +182,48 @@ void TestDocumentCommands::saveAsThenOpenThenSave()
     QTest::keyClicks(w.edit(u"t_MenuNAME_ID"_s), u"1"_s);
     w.dialogs.fileAnswers = {a};
     w.press(Qt::Key_F12);
-    QCOMPARE(w.main->DocumentPath(), a);
-    QVERIFY(!w.main->IsModified());
+    QCOMPARE(w.main->documentPath(), a);
+    QVERIFY(!w.main->isModified());
     const FileDialog &saveAs = w.dialogs.fileRequests.at(0);
-    QCOMPARE(saveAs.Kind, FileDialog::Save);
-    QCOMPARE(saveAs.Filter, u"HTML Menus (*.hmu)"_s);
-    QCOMPARE(saveAs.DefaultExt, u"hmu"_s);
-    QVERIFY(saveAs.OverwritePrompt);
-    QCOMPARE(saveAs.InitialDir, w.main->ProgramDirectory());
+    QCOMPARE(saveAs.kind, FileDialog::Save);
+    QCOMPARE(saveAs.filter, u"HTML Menus (*.hmu)"_s);
+    QCOMPARE(saveAs.defaultExt, u"hmu"_s);
+    QVERIFY(saveAs.overwritePrompt);
+    QCOMPARE(saveAs.initialDir, w.main->programDirectory());
 
     // With a path, Save writes there without a dialog.
     QTest::keyClicks(w.edit(u"t_MenuNAME_ID"_s), u"2"_s);
     w.press(QKeyCombination(Qt::ControlModifier, Qt::Key_S));
     QCOMPARE(w.dialogs.fileRequests.size(), 1);
     QCOMPARE(Loaded(a).NAME_ID, u"Menu112"_s);
-    QVERIFY(!w.main->IsModified());
+    QVERIFY(!w.main->isModified());
     const QByteArray savedA = ReadFile(a);
 
     w.dialogs.fileAnswers = {b};
     w.press(QKeyCombination(Qt::ControlModifier, Qt::Key_O));
     QCOMPARE(w.edit(u"t_MenuNAME_ID"_s)->text(), u"B"_s);
-    QCOMPARE(w.main->DocumentPath(), QString());
+    QCOMPARE(w.main->documentPath(), QString());
     const FileDialog &open = w.dialogs.fileRequests.at(1);
-    QCOMPARE(open.Kind, FileDialog::Open);
-    QCOMPARE(open.Filter, u"HTML Menus (*.hmu)"_s);
-    QCOMPARE(open.DefaultExt, u"hmu"_s);
-    QCOMPARE(open.FileName, QString());
+    QCOMPARE(open.kind, FileDialog::Open);
+    QCOMPARE(open.filter, u"HTML Menus (*.hmu)"_s);
+    QCOMPARE(open.defaultExt, u"hmu"_s);
+    QCOMPARE(open.fileName, QString());
 
     QTest::keyClicks(w.edit(u"t_LEFT"_s), u"5"_s);
     w.press(QKeyCombination(Qt::ControlModifier, Qt::Key_S));
     QCOMPARE(w.dialogs.fileRequests.size(), 3);
-    QCOMPARE(w.dialogs.fileRequests.at(2).Kind, FileDialog::Save);
-    QCOMPARE(w.dialogs.fileRequests.at(2).FileName, QString());
+    QCOMPARE(w.dialogs.fileRequests.at(2).kind, FileDialog::Save);
+    QCOMPARE(w.dialogs.fileRequests.at(2).fileName, QString());
     QCOMPARE(ReadFile(a), savedA);
-    QVERIFY(w.main->IsModified());
+    QVERIFY(w.main->isModified());
 
     // "No" drops the changes as far as Modified goes, even when the open
     // dialog is then cancelled; the open dialog keeps its own last name.
     w.dialogs.confirmAnswers = {QMessageBox::No};
     w.press(QKeyCombination(Qt::ControlModifier, Qt::Key_O));
-    QCOMPARE(w.dialogs.fileRequests.at(3).FileName, b);
+    QCOMPARE(w.dialogs.fileRequests.at(3).fileName, b);
     QCOMPARE(w.edit(u"t_LEFT"_s)->text(), u"05"_s);
-    QVERIFY(!w.main->IsModified());
+    QVERIFY(!w.main->isModified());
 }
 
 // Open replaces the header and the list, keeps what the entry edits hold,
@@ -251,7 +251,7 @@ void TestDocumentCommands::openReplacesTheDocument()
     QCOMPARE(w.edit(u"t_Menu"_s)->text(), u"Old"_s);
     QCOMPARE(w.edit(u"t_Link"_s)->text(), u"old.html"_s);
     QCOMPARE(w.selectedRow(), -1);
-    QVERIFY(!w.main->IsModified());
+    QVERIFY(!w.main->isModified());
 
     w.action(u"mnuFile_New"_s)->trigger();
     QCOMPARE(w.edit(u"t_Menu"_s)->text(), QString());
@@ -299,15 +299,15 @@ void TestDocumentCommands::unreadableFileOnOpen()
     w.addElement(u"Home"_s, u"index.html"_s);
     w.dialogs.fileAnswers = {saved, bad};
     w.press(Qt::Key_F12);
-    QVERIFY(!w.main->IsModified());
+    QVERIFY(!w.main->isModified());
     w.press(QKeyCombination(Qt::ControlModifier, Qt::Key_O));
 
     QCOMPARE(w.dialogs.errors,
              QStringList{u"Невозможно открыть файл\r\n"_s + bad + u"\r\n"_s + reason});
     QCOMPARE(w.rows(), QStringList{u"Home   {index.html}"_s});
     QCOMPARE(w.edit(u"t_MenuNAME_ID"_s)->text(), u"Menu1"_s);
-    QCOMPARE(w.main->DocumentPath(), saved);
-    QVERIFY(!w.main->IsModified());
+    QCOMPARE(w.main->documentPath(), saved);
+    QVERIFY(!w.main->isModified());
 }
 
 // "tessarin MENU.hmu": the file opens as with Open, and the open dialog
@@ -322,20 +322,20 @@ void TestDocumentCommands::openFromTheCommandLine()
     QVERIFY(SaveMenuFile(menu, document));
 
     Window w;
-    QVERIFY(w.main->OpenMenuFile(menu));
+    QVERIFY(w.main->openMenuFile(menu));
     QCOMPARE(w.edit(u"t_MenuNAME_ID"_s)->text(), u"Site"_s);
     QCOMPARE(w.rows(), QStringList{u"Home   {index.html}"_s});
-    QVERIFY(w.main->DocumentPath().isEmpty());
-    QVERIFY(!w.main->IsModified());
+    QVERIFY(w.main->documentPath().isEmpty());
+    QVERIFY(!w.main->isModified());
     QVERIFY(w.dialogs.questions.isEmpty());
     QVERIFY(w.dialogs.errors.isEmpty());
 
     w.press(QKeyCombination(Qt::ControlModifier, Qt::Key_O)); // cancelled
     QCOMPARE(w.dialogs.fileRequests.size(), 1);
-    QCOMPARE(w.dialogs.fileRequests.first().FileName, menu);
+    QCOMPARE(w.dialogs.fileRequests.first().fileName, menu);
 
     const QString missing = dir.filePath(u"missing.hmu"_s);
-    QVERIFY(!w.main->OpenMenuFile(missing));
+    QVERIFY(!w.main->openMenuFile(missing));
     QCOMPARE(w.dialogs.errors,
              QStringList{u"Невозможно открыть файл\r\n"_s + missing + u"\r\nФайл не найден"_s});
     QCOMPARE(w.edit(u"t_MenuNAME_ID"_s)->text(), u"Site"_s);
@@ -354,7 +354,7 @@ void TestDocumentCommands::failedSaveKeepsTheChanges()
     QCOMPARE(w.dialogs.errors,
              QStringList{u"Невозможно сохранить файл\r\n"_s + unwritable
                          + u"\r\nПапка не найдена"_s});
-    QVERIFY(w.main->IsModified());
+    QVERIFY(w.main->isModified());
 
     // Save now retries the chosen path; the user can pick another with Save As.
     w.dialogs.confirmAnswers = {QMessageBox::Yes};
@@ -362,7 +362,7 @@ void TestDocumentCommands::failedSaveKeepsTheChanges()
     QCOMPARE(w.dialogs.questions.size(), 1);
     QCOMPARE(w.dialogs.errors.size(), 2);
     QVERIFY(w.main->isVisible());
-    QVERIFY(w.main->IsModified());
+    QVERIFY(w.main->isModified());
 }
 
 // Qt's own dialogs as the user gets them: the Confirm box (caption, icon,

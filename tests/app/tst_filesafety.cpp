@@ -72,7 +72,7 @@ void TestFileSafety::createMenuRefusesAMenuFileTarget()
     const QByteArray before = testsupport::ReadFile(dir.filePath(target));
 
     Window w;
-    QVERIFY(w.main->OpenMenuFile(menu));
+    QVERIFY(w.main->openMenuFile(menu));
     w.dialogs.fileAnswers = {dir.filePath(target), dir.filePath(u"site.css"_s)};
     w.press(Qt::Key_F9);
     QCOMPARE(w.dialogs.errors,
@@ -148,7 +148,7 @@ void TestFileSafety::classicNamesAreQuestioned()
     }
     QCOMPARE(w.dialogs.errors, QStringList());
     SetUrlLauncher({});
-    w.main->SetModified(false);
+    w.main->setModified(false);
 }
 
 void TestFileSafety::openRefusesWhatIsNoMenu_data()
@@ -218,9 +218,9 @@ void TestFileSafety::saveOverTheFileSizeLimit()
     QCOMPARE(w.dialogs.errors,
              QStringList{u"Невозможно сохранить файл\r\n"_s + QDir::toNativeSeparators(path)
                          + u"\r\nФайл слишком большой"_s});
-    QVERIFY(w.main->IsModified());
+    QVERIFY(w.main->isModified());
     QVERIFY(!QFileInfo::exists(path));
-    w.main->SetModified(false);
+    w.main->setModified(false);
 #else
     QSKIP("file size limits are a Unix facility");
 #endif
@@ -261,10 +261,10 @@ void TestFileSafety::sharedFolderLinks()
                  (saving ? u"Невозможно сохранить файл\r\n"_s : u"Невозможно записать файл\r\n"_s)
                  + QDir::toNativeSeparators(made.path)
                  + u"\r\nСимволическая ссылка другого пользователя в общей папке"_s});
-    QCOMPARE(w.main->IsModified(), true);
+    QCOMPARE(w.main->isModified(), true);
     const QString wrong = faults::SharedLinkOutcome(made, input);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
-    w.main->SetModified(false);
+    w.main->setModified(false);
 #else
     QSKIP("shared folders with sticky bits are a Unix facility");
 #endif
@@ -283,7 +283,7 @@ void TestFileSafety::saveWhileAnotherSaveWrites()
              0);
     const QByteArray before = testsupport::ReadFile(path);
     Window w;
-    QVERIFY(w.main->OpenMenuFile(path));
+    QVERIFY(w.main->openMenuFile(path));
     w.addElement(u"About"_s, u"about.html"_s);
     const faults::HeldLock lock(path);
     QVERIFY(lock.held());
@@ -294,11 +294,11 @@ void TestFileSafety::saveWhileAnotherSaveWrites()
     QCOMPARE(w.dialogs.errors,
              QStringList{u"Невозможно сохранить файл\r\n"_s + QDir::toNativeSeparators(path)
                          + u"\r\nФайл сейчас записывается другой программой; повторите позже"_s});
-    QVERIFY(w.main->IsModified());
+    QVERIFY(w.main->isModified());
     QCOMPARE(testsupport::ReadFile(path), before);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
              (QStringList{u"copy.hmu"_s, u"site.hmu"_s}));
-    w.main->SetModified(false);
+    w.main->setModified(false);
 #else
     QSKIP("needs a POSIX system");
 #endif

@@ -27,27 +27,27 @@ using DiskAction = std::function<void(const QString &file)>;
 // Applies events given as words: "new", "opened PATH", "named PATH",
 // "saved PATH", "changed", "returned" (undone to the saved state),
 // "dropped" (the save-changes question answered No), "reloaded".
-void Apply(DocumentFileState &state, const QStringList &events)
+void Apply(DocumentFileState *state, const QStringList &events)
 {
     for (const QString &event : events) {
         const QString path = event.section(u' ', 1);
         const QString what = event.section(u' ', 0, 0);
         if (what == u"new")
-            state.New();
+            state->newDocument();
         else if (what == u"opened")
-            state.Opened(path, DiskStamp());
+            state->opened(path, DiskStamp());
         else if (what == u"named")
-            state.Named(path);
+            state->named(path);
         else if (what == u"saved")
-            state.Saved(path, DiskStamp());
+            state->saved(path, DiskStamp());
         else if (what == u"changed")
-            state.Changed();
+            state->changed();
         else if (what == u"returned")
-            state.ReturnedToSaved();
+            state->returnedToSaved();
         else if (what == u"dropped")
-            state.ChangesDropped();
+            state->changesDropped();
         else if (what == u"reloaded")
-            state.Reloaded(DiskStamp());
+            state->reloaded(DiskStamp());
         else
             QFAIL(qPrintable(u"unknown event "_s + event));
     }
@@ -57,13 +57,13 @@ void Apply(DocumentFileState &state, const QStringList &events)
 // one written before (some keep whole seconds only).
 void NextModificationTime(const QString &file)
 {
-    const DiskStamp before = DiskStamp::Of(file);
+    const DiskStamp before = DiskStamp::of(file);
     QTRY_VERIFY_WITH_TIMEOUT(
         [&] {
             QTemporaryDir probe;
             const QString path = probe.filePath(u"probe"_s);
             WriteFile(path, "x");
-            return DiskStamp::Of(path).modified > before.modified;
+            return DiskStamp::of(path).modified > before.modified;
         }(),
         3000);
 }
@@ -135,11 +135,11 @@ void TestFileState::transitions()
     QFETCH(bool, modified);
 
     DocumentFileState state;
-    Apply(state, events);
-    QCOMPARE(state.DocumentPath(), documentPath);
-    QCOMPARE(state.ShownFile(), shownFile);
-    QCOMPARE(state.LastFile(), lastFile);
-    QCOMPARE(state.IsModified(), modified);
+    Apply(&state, events);
+    QCOMPARE(state.documentPath(), documentPath);
+    QCOMPARE(state.shownFile(), shownFile);
+    QCOMPARE(state.lastFile(), lastFile);
+    QCOMPARE(state.isModified(), modified);
 }
 
 // A file read at one moment, then touched by another program (or not): what
@@ -209,14 +209,14 @@ void TestFileState::changesOnDisk()
     QVERIFY(WriteFile(file, "NAME_ID=Menu1\r\nLEFT=0\r\nTOP=0\r\n"));
     QVERIFY(WriteFile(dir.filePath(u"other.hmu"_s), "NAME_ID=Menu2\r\n"));
     DocumentFileState state;
-    state.Opened(file, DiskStamp::Of(file));
-    QCOMPARE(state.CompareWithDisk(DiskStamp::Of(file)), DocumentFileState::DiskChange::None);
+    state.opened(file, DiskStamp::of(file));
+    QCOMPARE(state.compareWithDisk(DiskStamp::of(file)), DocumentFileState::DiskChange::None);
 
     meanwhile(file);
 
-    QCOMPARE(int(state.CompareWithDisk(DiskStamp::Of(file))), change);
+    QCOMPARE(int(state.compareWithDisk(DiskStamp::of(file))), change);
     const QString target = dir.filePath(writeTo);
-    QCOMPARE(state.WouldReplaceOthersChanges(target, DiskStamp::Of(target)), wouldReplace);
+    QCOMPARE(state.wouldReplaceOthersChanges(target, DiskStamp::of(target)), wouldReplace);
 }
 
 void TestFileState::recentFilesOrder_data()

@@ -149,9 +149,9 @@ void TestFileWatch::saveAsksBeforeReplacingOthersWork()
 
     QVERIFY(w.dialogs.questions.contains(ReplaceQuestion(saved.file)));
     QCOMPARE(NameIn(saved.file), answer ? u"Menu1X"_s : u"Theirs"_s);
-    QCOMPARE(w.main->IsModified(), !answer);
+    QCOMPARE(w.main->isModified(), !answer);
     QVERIFY(w.dialogs.errors.isEmpty());
-    w.main->SetModified(false);
+    w.main->setModified(false);
 }
 
 // Changed on disk while the window waits: a bar says so, with the file's
@@ -183,7 +183,7 @@ void TestFileWatch::noticeWhileIdle()
     QVERIFY(!NoticeShown(w));
     meanwhile(saved.file);
     QTRY_VERIFY(NoticeShown(w));
-    QCOMPARE(Notice(w)->Text(), text);
+    QCOMPARE(Notice(w)->text(), text);
     QCOMPARE(w.get<QPushButton>(u"FileNoticeReload"_s)->isVisible(), canReload);
     // It never takes the focus from what the user was doing.
     QVERIFY(!Notice(w)->isAncestorOf(QApplication::focusWidget()));
@@ -201,7 +201,7 @@ void TestFileWatch::noticeOncePerChange()
     QTRY_VERIFY(NoticeShown(w));
     w.click(u"FileNoticeHide"_s);
     QVERIFY(!NoticeShown(w));
-    w.main->CheckFileOnDisk();
+    w.main->checkFileOnDisk();
     QTest::qWait(300);
     QVERIFY(!NoticeShown(w));
 
@@ -240,9 +240,9 @@ void TestFileWatch::readAgain()
 
     QCOMPARE(w.dialogs.questions.size(), answers.size());
     QCOMPARE(w.edit(u"t_MenuNAME_ID"_s)->text(), read ? u"Theirs"_s : u"Menu1"_s);
-    QCOMPARE(w.main->IsModified(), !read);
+    QCOMPARE(w.main->isModified(), !read);
     QCOMPARE(NoticeShown(w), !read);
-    QCOMPARE(w.main->DocumentPath(), saved.file);
+    QCOMPARE(w.main->documentPath(), saved.file);
     if (read) {
         QVERIFY(!w.action(u"mnuEdit_Undo"_s)->isEnabled());
         // What was read is what is on disk: Save asks nothing.
@@ -252,7 +252,7 @@ void TestFileWatch::readAgain()
         QVERIFY(w.dialogs.questions.isEmpty());
         QCOMPARE(NameIn(saved.file), u"Theirs"_s);
     }
-    w.main->SetModified(false);
+    w.main->setModified(false);
 }
 
 // The window's own writes of the file, in place or renamed into it, are no

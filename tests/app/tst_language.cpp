@@ -124,12 +124,12 @@ void TestLanguage::textsOfEachKind()
     const FileDialog &markup = w.dialogs.fileRequests.first();
     QCOMPARE((QStringList{w.get<QPushButton>(u"btn_Add"_s)->text(),
                           w.get<QMenu>(u"mnuFile"_s)->title(),
-                          w.action(u"mnuFile_CreateMenu"_s)->text(), markup.Title, markup.Filter}),
+                          w.action(u"mnuFile_CreateMenu"_s)->text(), markup.title, markup.filter}),
              texts);
 
     QTemporaryDir dir;
     const QString missing = dir.filePath(u"missing.hmu"_s);
-    QVERIFY(!w.main->OpenMenuFile(missing));
+    QVERIFY(!w.main->openMenuFile(missing));
     QCOMPARE(w.dialogs.errors, QStringList{error + u"\r\n"_s + missing + u"\r\n"_s + reason});
 
     // The platform's English stays: the About window's caption and button.
@@ -137,7 +137,7 @@ void TestLanguage::textsOfEachKind()
     QCOMPARE(about.windowTitle(), u"About"_s);
     QCOMPARE(about.findChild<QPushButton *>(u"btn_Close"_s)->text(), u"OK"_s);
 
-    const QString helpText = CommandLine::HelpText();
+    const QString helpText = CommandLine::helpText();
     const QStringList expectedHelp = help.split(u'|');
     QCOMPARE(helpText.section(u'\n', 0, 0), expectedHelp.first());
     QVERIFY2(helpText.contains(u'(' + expectedHelp.last() + u')'), qPrintable(helpText));
@@ -208,10 +208,10 @@ void TestLanguage::russianDesktop()
             box->reject();
         },
     });
-    const FileDialog open = FileDialog::Designed(FileDialog::Open, u"HTML Menus (*.hmu)"_s,
+    const FileDialog open = FileDialog::designed(FileDialog::Open, u"HTML Menus (*.hmu)"_s,
                                                  u"hmu"_s, false);
-    dialogs.ChooseFile(nullptr, open);
-    dialogs.Confirm(nullptr, u"Данный файл изменен. Сохранить изменения?"_s);
+    dialogs.chooseFile(nullptr, open);
+    dialogs.confirm(nullptr, u"Данный файл изменен. Сохранить изменения?"_s);
     QVERIFY(script.finished());
     QCOMPARE(seen, (QStringList{u"Отмена"_s, u"Confirm|&No,&Yes,Cancel"_s}));
 }

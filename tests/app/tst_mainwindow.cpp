@@ -74,10 +74,10 @@ void TestMainWindow::startsWithTheDefaultDocument()
     QCOMPARE(w.edit(u"t_Menu"_s)->text(), QString());
     QCOMPARE(w.edit(u"t_Link"_s)->text(), QString());
     QCOMPARE(w.list()->model()->rowCount(), 0);
-    QVERIFY(!w.main->IsModified());
+    QVERIFY(!w.main->isModified());
     QVERIFY(w.dialogs.questions.isEmpty());
-    QCOMPARE(w.main->DocumentPath(), QString());
-    QCOMPARE(w.main->ProgramDirectory(), QCoreApplication::applicationDirPath() + u'/');
+    QCOMPARE(w.main->documentPath(), QString());
+    QCOMPARE(w.main->programDirectory(), QCoreApplication::applicationDirPath() + u'/');
     QVERIFY(!w.action(u"mnuFile_CreateMenu"_s)->isEnabled());
 
     // A fixed client area below the menu bar, no resizing, no min/max buttons.
@@ -145,7 +145,7 @@ void TestMainWindow::typicalRoad()
     Window w;
     w.addElement(u"Home"_s, u"index.html"_s);
     QCOMPARE(w.rows(), QStringList{u"Home   {index.html}"_s});
-    QVERIFY(w.main->IsModified());
+    QVERIFY(w.main->isModified());
 
     const QString markup = dir.filePath(u"menu.js"_s);
     const QString style = dir.filePath(u"menu.css"_s);
@@ -169,15 +169,15 @@ void TestMainWindow::typicalRoad()
                     {u"Сценарий JavaScript (*.js)"_s, u"js"_s}};
     for (int i = 0; i < 3; ++i) {
         const FileDialog &asked = w.dialogs.fileRequests.at(i);
-        QCOMPARE(asked.Kind, FileDialog::Save);
-        QCOMPARE(asked.Filter, designed[i].filter);
-        QCOMPARE(asked.DefaultExt, designed[i].ext);
-        QVERIFY(!asked.OverwritePrompt);
-        QCOMPARE(asked.InitialDir, w.main->ProgramDirectory());
-        QCOMPARE(asked.FileName, QString());
+        QCOMPARE(asked.kind, FileDialog::Save);
+        QCOMPARE(asked.filter, designed[i].filter);
+        QCOMPARE(asked.defaultExt, designed[i].ext);
+        QVERIFY(!asked.overwritePrompt);
+        QCOMPARE(asked.initialDir, w.main->programDirectory());
+        QCOMPARE(asked.fileName, QString());
     }
     QVERIFY(w.dialogs.errors.isEmpty());
-    QVERIFY(w.main->IsModified());
+    QVERIFY(w.main->isModified());
     QCOMPARE(w.rows(), QStringList{u"Home   {index.html}"_s});
     QCOMPARE(w.edit(u"t_Menu"_s)->text(), u"Home"_s);
 }
@@ -263,23 +263,23 @@ void TestMainWindow::elementCommands()
     QCOMPARE(w.selectedRow(), clickedRow);
     w.edit(u"t_Menu"_s)->setText(caption);
     w.edit(u"t_Link"_s)->setText(link);
-    w.main->SetModified(false);
+    w.main->setModified(false);
 
     w.click(button);
 
     QCOMPARE(w.rows(), rowsAfter);
     QCOMPARE(w.selectedRow(), selectedAfter);
-    QCOMPARE(w.main->IsModified(), modified);
+    QCOMPARE(w.main->isModified(), modified);
     QCOMPARE(w.edit(u"t_Menu"_s)->text(), caption);
     QCOMPARE(w.edit(u"t_Link"_s)->text(), link);
 
     // A moved or deleted row leaves nothing selected: pressing again does
     // nothing until the user picks a row.
     if (!again.isEmpty()) {
-        w.main->SetModified(false);
+        w.main->setModified(false);
         w.click(again);
         QCOMPARE(w.rows(), rowsAfter);
-        QVERIFY(!w.main->IsModified());
+        QVERIFY(!w.main->isModified());
     }
 }
 
@@ -322,12 +322,12 @@ void TestMainWindow::userSelectionPicksTheElement()
     w.addElement(u"Contacts"_s, u"contacts.html"_s);
     w.edit(u"t_Menu"_s)->clear();
     w.edit(u"t_Link"_s)->clear();
-    w.main->SetModified(false);
+    w.main->setModified(false);
 
     select(w);
     QCOMPARE(w.edit(u"t_Menu"_s)->text(), caption);
     QCOMPARE(w.edit(u"t_Link"_s)->text(), link);
-    QVERIFY(!w.main->IsModified());
+    QVERIFY(!w.main->isModified());
 }
 
 void TestMainWindow::headerEditsMarkModified_data()
@@ -361,9 +361,9 @@ void TestMainWindow::headerEditsMarkModified()
     QLineEdit *edit = w.edit(editName);
     const QString before = edit->text();
     QSignalSpy changes(edit, &QLineEdit::textChanged);
-    QVERIFY(!w.main->IsModified());
+    QVERIFY(!w.main->isModified());
     change(edit);
-    QCOMPARE(w.main->IsModified(), modified);
+    QCOMPARE(w.main->isModified(), modified);
     QCOMPARE(changes.size(), edit->text() == before ? 0 : 1);
 }
 
@@ -483,11 +483,11 @@ void TestMainWindow::headerChangeIgnoresWhatTheEditDrops()
     Window w;
     QLineEdit *edit = w.edit(u"t_MenuNAME_ID"_s);
     edit->setText(u"a b"_s);
-    w.main->SetModified(false);
+    w.main->setModified(false);
     QSignalSpy changes(edit, &QLineEdit::textChanged);
     put(edit, input);
     QCOMPARE(edit->text(), after);
-    QCOMPARE(w.main->IsModified(), modified);
+    QCOMPARE(w.main->isModified(), modified);
     if (modified)
         QCOMPARE(changes.size(), 1);
 }
@@ -550,7 +550,7 @@ void TestMainWindow::createMenuDialogs()
     w.addElement(u"Home"_s, u"index.html"_s);
     w.clickRow(0);
     w.edit(u"t_MenuNAME_ID"_s)->setText(u"Top"_s);
-    w.main->SetModified(false);
+    w.main->setModified(false);
 
     for (const QString &answer : answers)
         w.dialogs.fileAnswers << (answer.isEmpty() ? QString() : dir.filePath(answer));
@@ -571,7 +571,7 @@ void TestMainWindow::createMenuDialogs()
         const QString file = entry.section(u'=', 0, 0);
         QCOMPARE(ReadFile(dir.filePath(file)), texts.value(entry.section(u'=', 1)));
     }
-    QVERIFY(!w.main->IsModified());
+    QVERIFY(!w.main->isModified());
     QCOMPARE(w.selectedRow(), 0);
     QVERIFY(w.dialogs.errors.isEmpty());
 }
@@ -596,7 +596,7 @@ void TestMainWindow::createMenuRemembersPaths()
 
     QCOMPARE(w.dialogs.fileRequests.size(), 9);
     for (int i = 3; i < 9; ++i)
-        QCOMPARE(w.dialogs.fileRequests.at(i).FileName, first.at(i % 3));
+        QCOMPARE(w.dialogs.fileRequests.at(i).fileName, first.at(i % 3));
     MenuDocument document;
     document.elements = w.rows();
     QCOMPARE(ReadFile(first.at(0)), TextListBytes(MenuMarkupScript(document)));
@@ -624,7 +624,7 @@ void TestMainWindow::createMenuStopsAtAFailedWrite()
     const QString unwritable = dir.filePath(u"no such folder/file.js"_s);
     answers[failing] = unwritable;
     w.dialogs.fileAnswers = answers;
-    w.main->SetModified(false);
+    w.main->setModified(false);
 
     w.press(Qt::Key_F9);
 
@@ -633,7 +633,7 @@ void TestMainWindow::createMenuStopsAtAFailedWrite()
              QStringList{u"Невозможно записать файл\r\n"_s + unwritable
                          + u"\r\nПапка не найдена"_s});
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), failing);
-    QVERIFY(!w.main->IsModified());
+    QVERIFY(!w.main->isModified());
 }
 
 namespace {
@@ -644,8 +644,8 @@ QStringList Starts(const Window &w, const QString &base, qsizetype from)
 {
     QStringList starts;
     for (const FileDialog &asked : w.dialogs.fileRequests.mid(from)) {
-        starts << asked.Title + u'|' + QDir(base).relativeFilePath(asked.InitialDir) + u'|'
-                + asked.SuggestedName;
+        starts << asked.title + u'|' + QDir(base).relativeFilePath(asked.initialDir) + u'|'
+                + asked.suggestedName;
     }
     return starts;
 }
@@ -664,7 +664,7 @@ void TestMainWindow::dialogsStartBesideTheMenuFile()
     const QString opened = dir.filePath(u"a/site.hmu"_s);
     QVERIFY(SaveMenuFile(opened, testsupport::ExampleMenu()));
     Window w;
-    const QString program = QDir(dir.path()).relativeFilePath(w.main->ProgramDirectory());
+    const QString program = QDir(dir.path()).relativeFilePath(w.main->programDirectory());
     const auto createMenu = [&w] {
         w.dialogs.fileAnswers = {QString(), QString(), QString()};
         w.press(Qt::Key_F9);
@@ -677,8 +677,8 @@ void TestMainWindow::dialogsStartBesideTheMenuFile()
                           u"Таблица стилей меню|"_s + program + u'|',
                           u"Сценарий поведения меню|"_s + program + u'|'}));
 
-    w.main->SetModified(false);
-    QVERIFY(w.main->OpenMenuFile(opened));
+    w.main->setModified(false);
+    QVERIFY(w.main->openMenuFile(opened));
     createMenu();
     QCOMPARE(Starts(w, dir.path(), 3),
              (QStringList{u"Сценарий меню|a|site.js"_s, u"Таблица стилей меню|a|site.css"_s,
@@ -700,7 +700,7 @@ void TestMainWindow::dialogsStartBesideTheMenuFile()
     QCOMPARE(Starts(w, dir.path(), 10),
              (QStringList{u"Сценарий меню|b|"_s, u"Таблица стилей меню|b|"_s,
                           u"Сценарий поведения меню|b|"_s}));
-    w.main->SetModified(false);
+    w.main->setModified(false);
 }
 
 // Qt's own dialogs, as the user gets them: captions, filters, suffixes, the
@@ -803,7 +803,7 @@ void TestMainWindow::realDialogsSuggestTheWebFilesBesideTheMenu()
     QVERIFY(SaveMenuFile(menu, testsupport::ExampleMenu()));
     StandardDialogs dialogs;
     Window w(&dialogs);
-    QVERIFY(w.main->OpenMenuFile(menu));
+    QVERIFY(w.main->openMenuFile(menu));
 
     QStringList seen;
     const auto enter = [&seen](QWidget *modal) {

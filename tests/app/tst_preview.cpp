@@ -37,36 +37,36 @@ private slots:
     void unwritableFolderShowsTheWriteError();
 
 private:
-    // Answers every launch with launchResult and records the addresses.
+    // Answers every launch with m_launchResult and records the addresses.
     void interceptLaunches();
 
-    QList<QUrl> launched;
-    bool launchResult = true;
-    QByteArray savedTmpDir;
+    QList<QUrl> m_launched;
+    bool m_launchResult = true;
+    QByteArray m_savedTmpDir;
 };
 
 void TestPreview::init()
 {
-    launched.clear();
-    launchResult = true;
-    savedTmpDir = qgetenv("TMPDIR");
+    m_launched.clear();
+    m_launchResult = true;
+    m_savedTmpDir = qgetenv("TMPDIR");
     interceptLaunches();
 }
 
 void TestPreview::cleanup()
 {
     SetUrlLauncher({});
-    if (savedTmpDir.isNull())
+    if (m_savedTmpDir.isNull())
         qunsetenv("TMPDIR");
     else
-        qputenv("TMPDIR", savedTmpDir);
+        qputenv("TMPDIR", m_savedTmpDir);
 }
 
 void TestPreview::interceptLaunches()
 {
     SetUrlLauncher([this](const QUrl &url, const LaunchDone &done) {
-        launched << url;
-        done(launchResult);
+        m_launched << url;
+        done(m_launchResult);
     });
 }
 
@@ -120,12 +120,12 @@ void TestPreview::previewWritesThePageAndOpensIt()
     w.addElement(u"Главная"_s, u"index.html"_s);
     w.addElement(u"It's \"q\""_s, u"q.html"_s);
     w.clickRow(1);
-    w.main->SetModified(false);
+    w.main->setModified(false);
 
     w.press(Qt::Key_F5);
 
-    QCOMPARE(launched.size(), 1);
-    const QUrl url = launched.first();
+    QCOMPARE(m_launched.size(), 1);
+    const QUrl url = m_launched.first();
     QVERIFY2(url.isLocalFile(), qPrintable(url.toString()));
     const QString page = url.toLocalFile();
     const QString folder = QFileInfo(page).absolutePath();
@@ -161,14 +161,14 @@ void TestPreview::previewWritesThePageAndOpensIt()
     QVERIFY(w.dialogs.fileRequests.isEmpty());
     QVERIFY(w.dialogs.questions.isEmpty());
     QVERIFY(w.dialogs.errors.isEmpty());
-    QVERIFY(!w.main->IsModified());
+    QVERIFY(!w.main->isModified());
     QCOMPARE(w.selectedRow(), 1);
     QCOMPARE(w.edit(u"t_Menu"_s)->text(), u"It's \"q\""_s);
-    QCOMPARE(w.main->DocumentPath(), QString());
+    QCOMPARE(w.main->documentPath(), QString());
     w.press(Qt::Key_F9);
     QCOMPARE(w.dialogs.fileRequests.size(), 3);
     for (const FileDialog &asked : std::as_const(w.dialogs.fileRequests))
-        QCOMPARE(asked.FileName, QString());
+        QCOMPARE(asked.fileName, QString());
 
     w.main.reset();
     QVERIFY(!QFileInfo::exists(folder));
@@ -181,8 +181,8 @@ void TestPreview::eachPreviewHasItsOwnFolder()
     Window w;
     w.addElement(u"Home"_s, u"index.html"_s);
     w.press(Qt::Key_F5);
-    QCOMPARE(launched.size(), 1);
-    const QString firstFolder = QFileInfo(launched.at(0).toLocalFile()).absolutePath();
+    QCOMPARE(m_launched.size(), 1);
+    const QString firstFolder = QFileInfo(m_launched.at(0).toLocalFile()).absolutePath();
     QHash<QString, QByteArray> first;
     for (const QString &name : QDir(firstFolder).entryList(QDir::Files))
         first.insert(name, ReadFile(QDir(firstFolder).filePath(name)));
@@ -190,15 +190,15 @@ void TestPreview::eachPreviewHasItsOwnFolder()
     w.addElement(u"News"_s, u"news.html"_s);
     w.edit(u"t_MenuNAME_ID"_s)->setText(u"Second"_s);
     w.press(Qt::Key_F5);
-    QCOMPARE(launched.size(), 2);
-    QVERIFY(launched.at(1) != launched.at(0));
+    QCOMPARE(m_launched.size(), 2);
+    QVERIFY(m_launched.at(1) != m_launched.at(0));
 
     for (auto file = first.cbegin(); file != first.cend(); ++file)
         QCOMPARE(ReadFile(QDir(firstFolder).filePath(file.key())), file.value());
     MenuDocument now;
     now.NAME_ID = u"Second"_s;
     now.elements = w.rows();
-    const QUrl second = launched.at(1);
+    const QUrl second = m_launched.at(1);
     const QByteArray markup = TextListBytes(MenuMarkupScript(now));
     const QStringList links = PageLinks(ReadFile(second.toLocalFile()));
     QVERIFY(std::any_of(links.cbegin(), links.cend(), [&](const QString &link) {
@@ -214,7 +214,7 @@ void TestPreview::offeredOnlyWithElements()
     QAction *preview = w.action(u"mnuFile_Preview"_s);
     QVERIFY(!preview->isEnabled());
     w.press(Qt::Key_F5);
-    QVERIFY(launched.isEmpty());
+    QVERIFY(m_launched.isEmpty());
 
     w.addElement(u"Home"_s, u"index.html"_s);
     w.openFileMenu();
@@ -223,7 +223,7 @@ void TestPreview::offeredOnlyWithElements()
     w.clickRow(0);
     w.click(u"btn_Delete"_s);
     w.press(Qt::Key_F5);
-    QVERIFY(launched.isEmpty());
+    QVERIFY(m_launched.isEmpty());
     QVERIFY(!preview->isEnabled());
 }
 
@@ -231,17 +231,17 @@ void TestPreview::offeredOnlyWithElements()
 // was written. The document stays as it was.
 void TestPreview::refusedLaunchShowsTheAddress()
 {
-    launchResult = false;
+    m_launchResult = false;
     Window w;
     w.addElement(u"Home"_s, u"index.html"_s);
-    w.main->SetModified(false);
+    w.main->setModified(false);
     w.press(Qt::Key_F5);
 
-    QCOMPARE(launched.size(), 1);
+    QCOMPARE(m_launched.size(), 1);
     QCOMPARE(w.dialogs.errors,
-             QStringList{u"Невозможно загрузить Web-ресурс\r\n"_s + launched.first().toString()});
-    QVERIFY(QFileInfo::exists(launched.first().toLocalFile()));
-    QVERIFY(!w.main->IsModified());
+             QStringList{u"Невозможно загрузить Web-ресурс\r\n"_s + m_launched.first().toString()});
+    QVERIFY(QFileInfo::exists(m_launched.first().toLocalFile()));
+    QVERIFY(!w.main->isModified());
     QCOMPARE(w.rows(), QStringList{u"Home   {index.html}"_s});
 }
 
@@ -256,14 +256,14 @@ void TestPreview::unwritableFolderShowsTheWriteError()
 
     Window w;
     w.addElement(u"Home"_s, u"index.html"_s);
-    w.main->SetModified(false);
+    w.main->setModified(false);
     w.press(Qt::Key_F5);
 
-    QVERIFY(launched.isEmpty());
+    QVERIFY(m_launched.isEmpty());
     QCOMPARE(w.dialogs.errors,
              QStringList{u"Невозможно записать файл\r\n"_s + notAFolder
                          + u"\r\nПапка не найдена"_s});
-    QVERIFY(!w.main->IsModified());
+    QVERIFY(!w.main->isModified());
     QCOMPARE(w.rows(), QStringList{u"Home   {index.html}"_s});
 }
 

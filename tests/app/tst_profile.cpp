@@ -48,7 +48,7 @@ void TestProfile::chosenProfileWritesItsFilesAndIsKept()
         Window w;
         w.action(u"mnuFile_ModernProfile"_s)->trigger();
         QVERIFY(w.action(u"mnuFile_ModernProfile"_s)->isChecked());
-        w.main->SetModified(false);
+        w.main->setModified(false);
     }
 
     Window w;
@@ -65,12 +65,12 @@ void TestProfile::chosenProfileWritesItsFilesAndIsKept()
     QCOMPARE(testsupport::ReadFile(dir.filePath(u"m-behaviour.js"_s)),
              ModernBehaviourScriptBytes());
     // The menu file knows nothing of it.
-    QVERIFY(w.main->IsModified());
+    QVERIFY(w.main->isModified());
 
     // Back to classic, also for the next run.
     w.action(u"mnuFile_ModernProfile"_s)->trigger();
     QCOMPARE(QSettings().value(u"web-files/profile"_s).toString(), u"classic"_s);
-    w.main->SetModified(false);
+    w.main->setModified(false);
 }
 
 void TestProfile::previewFollowsTheProfile()
@@ -87,7 +87,7 @@ void TestProfile::previewFollowsTheProfile()
     QVERIFY(!opened.isEmpty());
     QVERIFY2(testsupport::ReadFile(opened).startsWith("<!DOCTYPE html>"),
              testsupport::ReadFile(opened).constData());
-    w.main->SetModified(false);
+    w.main->setModified(false);
 }
 
 QTEST_MAIN(TestProfile)

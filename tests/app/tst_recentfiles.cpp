@@ -71,7 +71,7 @@ void TestRecentFiles::lastEightReadOrWrittenNewestFirst()
     QTemporaryDir dir;
     Window w;
     for (int i = 1; i <= 10; ++i)
-        QVERIFY(w.main->OpenMenuFile(Menu(dir, i)));
+        QVERIFY(w.main->openMenuFile(Menu(dir, i)));
     w.dialogs.fileAnswers = {Menu(dir, 4), dir.filePath(u"new.hmu"_s)};
     w.press(Qt::Key_F12);
     w.press(Qt::Key_F12);
@@ -87,7 +87,7 @@ void TestRecentFiles::filesGoneAreDropped()
     QTemporaryDir dir;
     Window w;
     for (int i = 1; i <= 3; ++i)
-        QVERIFY(w.main->OpenMenuFile(Menu(dir, i)));
+        QVERIFY(w.main->openMenuFile(Menu(dir, i)));
     QVERIFY(QFile::remove(Menu(dir, 2)));
     QVERIFY(QFile::remove(Menu(dir, 1)));
     QCOMPARE(Entries(w), QStringList{u"&1 "_s + Menu(dir, 3)});
@@ -99,7 +99,7 @@ void TestRecentFiles::keptBetweenRuns()
     QTemporaryDir dir;
     {
         Window w;
-        QVERIFY(w.main->OpenMenuFile(Menu(dir, 1)));
+        QVERIFY(w.main->openMenuFile(Menu(dir, 1)));
     }
     Window w;
     QCOMPARE(Entries(w), QStringList{u"&1 "_s + Menu(dir, 1)});
@@ -126,8 +126,8 @@ void TestRecentFiles::choosingOneOpensIt()
 
     QTemporaryDir dir;
     Window w;
-    QVERIFY(w.main->OpenMenuFile(Menu(dir, 1)));
-    QVERIFY(w.main->OpenMenuFile(Menu(dir, 2)));
+    QVERIFY(w.main->openMenuFile(Menu(dir, 1)));
+    QVERIFY(w.main->openMenuFile(Menu(dir, 2)));
     if (modified)
         QTest::keyClicks(w.edit(u"t_MenuNAME_ID"_s), u"X"_s);
     w.dialogs.confirmAnswers = {answer};
@@ -137,14 +137,14 @@ void TestRecentFiles::choosingOneOpensIt()
     QCOMPARE(w.dialogs.questions.size(), modified ? 1 : 0);
     QCOMPARE(w.edit(u"t_MenuNAME_ID"_s)->text(),
              opens ? u"Menu1"_s : u"Menu2"_s + (modified ? u"X"_s : QString()));
-    QCOMPARE(w.main->IsModified(), !opens);
+    QCOMPARE(w.main->isModified(), !opens);
     QVERIFY(w.dialogs.fileRequests.isEmpty());
     if (opens) {
-        QCOMPARE(w.main->DocumentPath(), QString());
+        QCOMPARE(w.main->documentPath(), QString());
         w.press(QKeyCombination(Qt::ControlModifier, Qt::Key_O));
-        QCOMPARE(w.dialogs.fileRequests.value(0).FileName, Menu(dir, 1));
+        QCOMPARE(w.dialogs.fileRequests.value(0).fileName, Menu(dir, 1));
     }
-    w.main->SetModified(false);
+    w.main->setModified(false);
 }
 
 QTEST_MAIN(TestRecentFiles)

@@ -27,35 +27,35 @@ private slots:
     void startFolder();
 
 private:
-    QTemporaryDir root;
-    QByteArray savedHome;
-    QByteArray savedConfigHome;
+    QTemporaryDir m_root;
+    QByteArray m_savedHome;
+    QByteArray m_savedConfigHome;
 };
 
 // A home of the test's own, with no user-dirs.dirs, so that the documents
 // folder is HOME/Documents and exists only when a row makes it.
 void TestStartFolder::initTestCase()
 {
-    QVERIFY(root.isValid());
-    savedHome = qgetenv("HOME");
-    savedConfigHome = qgetenv("XDG_CONFIG_HOME");
-    qputenv("HOME", QFile::encodeName(root.filePath(u"home"_s)));
+    QVERIFY(m_root.isValid());
+    m_savedHome = qgetenv("HOME");
+    m_savedConfigHome = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(m_root.filePath(u"home"_s)));
     qunsetenv("XDG_CONFIG_HOME");
     for (const QString &folder : {u"home"_s, u"site"_s, u"program"_s, u"locked"_s})
-        QVERIFY(QDir(root.path()).mkpath(folder));
-    QVERIFY(QFile::setPermissions(root.filePath(u"locked"_s),
+        QVERIFY(QDir(m_root.path()).mkpath(folder));
+    QVERIFY(QFile::setPermissions(m_root.filePath(u"locked"_s),
                                   QFileDevice::ReadOwner | QFileDevice::ExeOwner));
 }
 
 void TestStartFolder::cleanupTestCase()
 {
-    QFile::setPermissions(root.filePath(u"locked"_s),
+    QFile::setPermissions(m_root.filePath(u"locked"_s),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("HOME", savedHome);
-    if (savedConfigHome.isNull())
+    qputenv("HOME", m_savedHome);
+    if (m_savedConfigHome.isNull())
         qunsetenv("XDG_CONFIG_HOME");
     else
-        qputenv("XDG_CONFIG_HOME", savedConfigHome);
+        qputenv("XDG_CONFIG_HOME", m_savedConfigHome);
 }
 
 // Paths are relative to the test's root folder; "" is none.
@@ -94,19 +94,19 @@ void TestStartFolder::startFolder()
     QFETCH(bool, documentsExist);
     QFETCH(QString, expected);
 
-    QDir home(root.filePath(u"home"_s));
+    QDir home(m_root.filePath(u"home"_s));
     if (documentsExist)
         QVERIFY(home.mkpath(u"Documents"_s));
     else
         QVERIFY(home.rmpath(u"Documents"_s) || !home.exists(u"Documents"_s));
     if (lastMenuFile == u"site/menu.hmu"_s)
-        QVERIFY(QFile(root.filePath(lastMenuFile)).open(QIODevice::WriteOnly));
+        QVERIFY(QFile(m_root.filePath(lastMenuFile)).open(QIODevice::WriteOnly));
 
     const auto inRoot = [this](const QString &path) {
-        return path.isEmpty() ? QString() : root.filePath(path);
+        return path.isEmpty() ? QString() : m_root.filePath(path);
     };
     QCOMPARE(DialogStartFolder(inRoot(lastMenuFile), inRoot(programDir)),
-             root.path() + u'/' + expected);
+             m_root.path() + u'/' + expected);
 }
 
 QTEST_GUILESS_MAIN(TestStartFolder)

@@ -83,13 +83,13 @@ private slots:
     void noTextOutsideTheTranslation();
 
 private:
-    QList<Message> messages;
+    QList<Message> m_messages;
 };
 
 void TestTranslations::initTestCase()
 {
-    messages = ReadTranslation(QStringLiteral(TESSARIN_TS_FILE));
-    QVERIFY(!messages.isEmpty());
+    m_messages = ReadTranslation(QStringLiteral(TESSARIN_TS_FILE));
+    QVERIFY(!m_messages.isEmpty());
 }
 
 // lupdate, as update_translations runs it, on a copy: every text it finds
@@ -122,7 +122,7 @@ void TestTranslations::everyTextOfTheSourcesTranslated()
 // stands for.
 void TestTranslations::translationsKeepPlaceholders()
 {
-    for (const Message &message : std::as_const(messages)) {
+    for (const Message &message : std::as_const(m_messages)) {
         QVERIFY2(Placeholders(message.translation) == Placeholders(message.source),
                  qPrintable(message.name()));
     }
@@ -131,7 +131,7 @@ void TestTranslations::translationsKeepPlaceholders()
 void TestTranslations::programCarriesTheTranslation()
 {
     QVERIFY(InstallTranslations(QLocale(QLocale::English, QLocale::UnitedStates)));
-    for (const Message &message : std::as_const(messages)) {
+    for (const Message &message : std::as_const(m_messages)) {
         QCOMPARE(QCoreApplication::translate(message.context.toUtf8().constData(),
                                              message.source.toUtf8().constData()),
                  message.translation);

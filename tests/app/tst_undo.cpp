@@ -37,7 +37,7 @@ struct OpenedWindow
         SaveMenuFile(path,
                      testsupport::Doc(u"Menu1"_s, u"0"_s, u"0"_s,
                                       {u"A   {a}"_s, u"B   {b}"_s, u"C   {c}"_s}));
-        w.main->OpenMenuFile(path);
+        w.main->openMenuFile(path);
     }
 };
 
@@ -151,7 +151,7 @@ void TestUndo::eachCommand()
 
     edit(w);
     QCOMPARE(Shown(w), after);
-    QVERIFY(w.main->IsModified());
+    QVERIFY(w.main->isModified());
     QVERIFY(w.action(Undo)->isEnabled());
     QVERIFY(!w.action(Redo)->isEnabled());
     const QString caption = w.edit(u"t_Menu"_s)->text();
@@ -159,19 +159,19 @@ void TestUndo::eachCommand()
 
     w.press(QKeyCombination(Qt::ControlModifier, Qt::Key_Z));
     QCOMPARE(Shown(w), before);
-    QVERIFY(!w.main->IsModified());
+    QVERIFY(!w.main->isModified());
     QVERIFY(!w.action(Undo)->isEnabled());
     QVERIFY(w.action(Redo)->isEnabled());
 
     QTest::keySequence(QApplication::focusWidget(), redoKey);
     QCOMPARE(Shown(w), after);
-    QVERIFY(w.main->IsModified());
+    QVERIFY(w.main->isModified());
     QVERIFY(!w.action(Redo)->isEnabled());
 
     QCOMPARE(w.edit(u"t_Menu"_s)->text(), caption);
     QCOMPARE(w.edit(u"t_Link"_s)->text(), link);
     QVERIFY(w.dialogs.questions.isEmpty());
-    w.main->SetModified(false);
+    w.main->setModified(false);
 }
 
 // Typing in one header edit is one step, until the focus leaves it.
@@ -205,7 +205,7 @@ void TestUndo::typingIsOneStepPerEdit()
     w.action(Undo)->trigger();
     QCOMPARE(name->text(), u"Menu1"_s);
     QVERIFY(!w.action(Undo)->isEnabled());
-    QVERIFY(!w.main->IsModified());
+    QVERIFY(!w.main->isModified());
 }
 
 // In a header edit, whose text is part of the document, the undo and redo
@@ -238,7 +238,7 @@ void TestUndo::undoKeysInTheEdits()
     QCOMPARE(top->text(), u"05"_s);
     QTest::keyClick(caption, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(top->text(), u"0"_s);
-    w.main->SetModified(false);
+    w.main->setModified(false);
 }
 
 void TestUndo::newAndOpenStartANewHistory()
@@ -254,7 +254,7 @@ void TestUndo::newAndOpenStartANewHistory()
     w.addElement(u"E"_s, u"e"_s);
     w.action(Undo)->trigger();
     QVERIFY(w.action(Redo)->isEnabled());
-    QVERIFY(w.main->OpenMenuFile(opened.dir.filePath(u"menu.hmu"_s)));
+    QVERIFY(w.main->openMenuFile(opened.dir.filePath(u"menu.hmu"_s)));
     QVERIFY(!w.action(Undo)->isEnabled());
     QVERIFY(!w.action(Redo)->isEnabled());
 }
@@ -265,9 +265,9 @@ void TestUndo::deleteWithNothingSelectedHasNothingToUndo()
     OpenedWindow opened;
     Window &w = opened.w;
     w.click(u"btn_Delete"_s);
-    QVERIFY(w.main->IsModified());
+    QVERIFY(w.main->isModified());
     QVERIFY(!w.action(Undo)->isEnabled());
-    w.main->SetModified(false);
+    w.main->setModified(false);
 }
 
 // Undo and redo to the last saved state make the document unmodified, and
@@ -279,16 +279,16 @@ void TestUndo::modifiedFollowsTheSavedState()
     w.addElement(u"D"_s, u"d"_s);
     w.dialogs.fileAnswers = {opened.dir.filePath(u"saved.hmu"_s)};
     w.press(Qt::Key_F12);
-    QVERIFY(!w.main->IsModified());
+    QVERIFY(!w.main->isModified());
 
     w.action(Undo)->trigger();
-    QVERIFY(w.main->IsModified());
+    QVERIFY(w.main->isModified());
     w.action(Redo)->trigger();
-    QVERIFY(!w.main->IsModified());
+    QVERIFY(!w.main->isModified());
     w.addElement(u"E"_s, u"e"_s);
-    QVERIFY(w.main->IsModified());
+    QVERIFY(w.main->isModified());
     w.action(Undo)->trigger();
-    QVERIFY(!w.main->IsModified());
+    QVERIFY(!w.main->isModified());
 
     w.main->close();
     QVERIFY(!w.main->isVisible());

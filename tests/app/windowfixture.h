@@ -55,25 +55,25 @@ public:
     QStringList questions;
     QStringList errors;
 
-    QString ChooseFile(QWidget *, const FileDialog &dialog) override
+    QString chooseFile(QWidget *, const FileDialog &dialog) override
     {
         fileRequests << dialog;
         return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
     }
 
-    QMessageBox::StandardButton Confirm(QWidget *, const QString &text) override
+    QMessageBox::StandardButton confirm(QWidget *, const QString &text) override
     {
         questions << text;
         return confirmAnswers.isEmpty() ? QMessageBox::Cancel : confirmAnswers.takeFirst();
     }
 
-    bool Ask(QWidget *, const QString &text) override
+    bool ask(QWidget *, const QString &text) override
     {
         questions << text;
         return !askAnswers.isEmpty() && askAnswers.takeFirst();
     }
 
-    void ShowError(QWidget *, const QString &text) override { errors << text; }
+    void showError(QWidget *, const QString &text) override { errors << text; }
 };
 
 // A main window with scripted dialogs, shown and active so that shortcuts
@@ -170,13 +170,13 @@ class ModalScript : public QObject
 {
 public:
     explicit ModalScript(QList<std::function<void(QWidget *)>> actions)
-        : actions(std::move(actions))
+        : m_actions(std::move(actions))
     {
-        connect(&timer, &QTimer::timeout, this, &ModalScript::tick);
-        timer.start(20);
+        connect(&m_timer, &QTimer::timeout, this, &ModalScript::tick);
+        m_timer.start(20);
     }
 
-    bool finished() const { return actions.isEmpty(); }
+    bool finished() const { return m_actions.isEmpty(); }
 
 private:
     // A modal counts as new once the one last handled has been hidden: the
@@ -184,17 +184,17 @@ private:
     void tick()
     {
         QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || modal == handled || !modal->isVisible())
+        if (!modal || modal == m_handled || !modal->isVisible())
             return giveUpLater(modal);
-        if (handled)
-            handled->removeEventFilter(this);
-        handled = modal;
-        handled->installEventFilter(this);
-        waited = 0;
+        if (m_handled)
+            m_handled->removeEventFilter(this);
+        m_handled = modal;
+        m_handled->installEventFilter(this);
+        m_waited = 0;
         // Run outside this timer's slot: Qt does not fire a timer again while
         // its slot runs, and an action may open a further modal of its own.
-        if (!actions.isEmpty()) {
-            QTimer::singleShot(0, this, [action = actions.takeFirst(), target = QPointer(modal)] {
+        if (!m_actions.isEmpty()) {
+            QTimer::singleShot(0, this, [action = m_actions.takeFirst(), target = QPointer(modal)] {
                 if (target)
                     action(target);
             });
@@ -203,23 +203,23 @@ private:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == handled && event->type() == QEvent::Hide) {
-            handled->removeEventFilter(this);
-            handled = nullptr;
+        if (watched == m_handled && event->type() == QEvent::Hide) {
+            m_handled->removeEventFilter(this);
+            m_handled = nullptr;
         }
         return false;
     }
 
     void giveUpLater(QWidget *modal)
     {
-        if (++waited < 250 || !modal)
+        if (++m_waited < 250 || !modal)
             return;
         if (auto *dialog = qobject_cast<QDialog *>(modal))
             dialog->reject();
     }
 
-    QList<std::function<void(QWidget *)>> actions;
-    QTimer timer;
-    QPointer<QWidget> handled;
-    int waited = 0;
+    QList<std::function<void(QWidget *)>> m_actions;
+    QTimer m_timer;
+    QPointer<QWidget> m_handled;
+    int m_waited = 0;
 };

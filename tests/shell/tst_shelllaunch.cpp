@@ -47,16 +47,16 @@ private slots:
 private:
     // Puts a folder holding only an "xdg-open" that records its arguments
     // and exits with exitCode (none at all for -1) in place of PATH.
-    void FakeXdgOpen(int exitCode);
-    QStringList OpenerArguments() const;
+    void fakeXdgOpen(int exitCode);
+    QStringList openerArguments() const;
 
-    QTemporaryDir bin;
-    QByteArray savedPath;
+    QTemporaryDir m_bin;
+    QByteArray m_savedPath;
 };
 
 void TestShellLaunch::init()
 {
-    savedPath = qgetenv("PATH");
+    m_savedPath = qgetenv("PATH");
 }
 
 void TestShellLaunch::cleanup()
@@ -65,13 +65,13 @@ void TestShellLaunch::cleanup()
     // turn: let it come, so that none is left behind at the end.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     SetUrlLauncher({});
-    qputenv("PATH", savedPath);
+    qputenv("PATH", m_savedPath);
 }
 
-void TestShellLaunch::FakeXdgOpen(int exitCode)
+void TestShellLaunch::fakeXdgOpen(int exitCode)
 {
-    QVERIFY(bin.isValid());
-    const QString opener = bin.filePath(u"xdg-open"_s);
+    QVERIFY(m_bin.isValid());
+    const QString opener = m_bin.filePath(u"xdg-open"_s);
     QFile::remove(opener);
     if (exitCode >= 0) {
         QFile script(opener);
@@ -82,13 +82,13 @@ void TestShellLaunch::FakeXdgOpen(int exitCode)
         QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                       | QFileDevice::ExeOwner));
     }
-    QFile::remove(bin.filePath(u"arguments"_s));
-    qputenv("PATH", QFile::encodeName(bin.path()));
+    QFile::remove(m_bin.filePath(u"arguments"_s));
+    qputenv("PATH", QFile::encodeName(m_bin.path()));
 }
 
-QStringList TestShellLaunch::OpenerArguments() const
+QStringList TestShellLaunch::openerArguments() const
 {
-    QFile file(bin.filePath(u"arguments"_s));
+    QFile file(m_bin.filePath(u"arguments"_s));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
@@ -110,7 +110,7 @@ void TestShellLaunch::xdgOpenDecides()
 {
     QFETCH(int, exitCode);
     QFETCH(bool, opened);
-    FakeXdgOpen(exitCode);
+    fakeXdgOpen(exitCode);
 
     Answers answers;
     const QString address = u"file:///tmp/a b/ф.html?x=1#top"_s;
@@ -118,7 +118,7 @@ void TestShellLaunch::xdgOpenDecides()
     QVERIFY(answers.results.isEmpty() || exitCode < 0);
     QTRY_COMPARE(answers.results, QList<bool>{opened});
     if (exitCode >= 0)
-        QCOMPARE(OpenerArguments(), QStringList{QString::fromLatin1(QUrl(address).toEncoded())});
+        QCOMPARE(openerArguments(), QStringList{QString::fromLatin1(QUrl(address).toEncoded())});
     QTest::qWait(50);
     QCOMPARE(answers.results.size(), 1);
 }
@@ -129,7 +129,7 @@ void TestShellLaunch::xdgOpenDecides()
 void TestShellLaunch::launcherReplacedAndRestored()
 {
 #ifdef Q_OS_LINUX
-    FakeXdgOpen(0);
+    fakeXdgOpen(0);
 #endif
     QList<QUrl> launched;
     SetUrlLauncher([&launched](const QUrl &url, const LaunchDone &done) {
@@ -145,7 +145,7 @@ void TestShellLaunch::launcherReplacedAndRestored()
     SetUrlLauncher({});
     ShellOpen(u"http://b.example/"_s, answers.done());
     QTRY_COMPARE(answers.results, (QList<bool>{false, true}));
-    QCOMPARE(OpenerArguments(), QStringList{u"http://b.example/"_s});
+    QCOMPARE(openerArguments(), QStringList{u"http://b.example/"_s});
     QCOMPARE(launched.size(), 1);
 #endif
 }

@@ -93,7 +93,7 @@ struct BenchWindow
             QCoreApplication::processEvents();
         if (size > 0) {
             main->openMenuFile(MenuPath(size));
-            Settle();
+            settle();
         }
     }
 
@@ -101,33 +101,33 @@ struct BenchWindow
     ~BenchWindow() { main->setModified(false); }
 
     // Until the list has laid out and painted what it shows.
-    static void Settle() { QCoreApplication::processEvents(); }
+    static void settle() { QCoreApplication::processEvents(); }
 
-    void Open()
+    void open()
     {
         main->openMenuFile(MenuPath());
-        Settle();
+        settle();
     }
 
-    void Undo()
+    void undo()
     {
         main->findChild<QAction *>(u"mnuEdit_Undo"_s)->trigger();
-        Settle();
+        settle();
     }
 
-    void New()
+    void newDocument()
     {
         main->setModified(false);
         main->mnuFile_NewClick();
-        Settle();
+        settle();
     }
 
     // As a click on a row in the middle does: selects it (filling the
     // caption and link edits) and brings it into view.
-    void SelectMiddleRow()
+    void selectMiddleRow()
     {
         list->setCurrentIndex(list->model()->index(list->model()->rowCount() / 2, 0));
-        Settle();
+        settle();
     }
 };
 
@@ -156,9 +156,9 @@ void BM_WindowOpen(benchmark::State &state)
     BenchWindow window;
     for (auto _ : state) {
         state.PauseTiming();
-        window.New();
+        window.newDocument();
         state.ResumeTiming();
-        window.Open();
+        window.open();
     }
     if (window.list->model()->rowCount() != MenuSize)
         state.SkipWithError("the list does not hold every element");
@@ -171,9 +171,9 @@ void BM_SelectRow(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         window.list->clearSelection();
-        BenchWindow::Settle();
+        BenchWindow::settle();
         state.ResumeTiming();
-        window.SelectMiddleRow();
+        window.selectMiddleRow();
     }
 }
 BENCHMARK(BM_SelectRow)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
@@ -185,7 +185,7 @@ template <typename Command>
 [[gnu::noinline]] void RowStep(Command command)
 {
     command();
-    BenchWindow::Settle();
+    BenchWindow::settle();
 }
 
 void BM_AddRow(benchmark::State &state)
@@ -203,7 +203,7 @@ void BM_RowCommand(benchmark::State &state)
     BenchWindow window(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        window.SelectMiddleRow();
+        window.selectMiddleRow();
         state.ResumeTiming();
         RowStep([&] { (window.main.get()->*Command)(); });
     }
@@ -230,11 +230,11 @@ void BM_UndoDeleteRow(benchmark::State &state)
     BenchWindow window(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        window.SelectMiddleRow();
+        window.selectMiddleRow();
         window.main->btn_DeleteClick();
-        BenchWindow::Settle();
+        BenchWindow::settle();
         state.ResumeTiming();
-        RowStep([&] { window.Undo(); });
+        RowStep([&] { window.undo(); });
     }
 }
 BENCHMARK(BM_UndoDeleteRow)->Arg(1000000)->Unit(benchmark::kMillisecond);

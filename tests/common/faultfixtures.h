@@ -897,11 +897,11 @@ public:
     {
         if (value < 0)
             return;
-        const QByteArray old = Read();
+        const QByteArray old = read();
         if (old.isEmpty()) {
             m_reasonToSkip = u"this system has no fs.protected_symlinks"_s;
         } else if (old != QByteArray::number(value)) {
-            if (Write(QByteArray::number(value)))
+            if (write(QByteArray::number(value)))
                 m_old = old;
             else
                 m_reasonToSkip = u"fs.protected_symlinks cannot be set here (/proc/sys is "
@@ -911,7 +911,7 @@ public:
     ~ProtectedSymlinksSetting()
     {
         if (!m_old.isEmpty())
-            Write(m_old);
+            write(m_old);
     }
     ProtectedSymlinksSetting(const ProtectedSymlinksSetting &) = delete;
     ProtectedSymlinksSetting &operator=(const ProtectedSymlinksSetting &) = delete;
@@ -919,15 +919,15 @@ public:
     QString reasonToSkip() const { return m_reasonToSkip; }
 
 private:
-    static QString Path() { return u"/proc/sys/fs/protected_symlinks"_s; }
-    static QByteArray Read()
+    static QString path() { return u"/proc/sys/fs/protected_symlinks"_s; }
+    static QByteArray read()
     {
-        QFile file(Path());
+        QFile file(path());
         return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
     }
-    static bool Write(const QByteArray &value)
+    static bool write(const QByteArray &value)
     {
-        QFile file(Path());
+        QFile file(path());
         return file.open(QIODevice::WriteOnly) && file.write(value + '\n') == value.size() + 1
             && file.flush();
     }

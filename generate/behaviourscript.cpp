@@ -21,8 +21,9 @@ namespace {
 const QStringList &TemplatePieces()
 {
     static const QStringList pieces = [] {
-        QString text = QString::fromUtf8(reinterpret_cast<const char *>(ClassicBehaviourTemplate),
-                                         sizeof ClassicBehaviourTemplate);
+        QString text = QString::fromUtf8(
+            QByteArrayView(reinterpret_cast<const char *>(ClassicBehaviourTemplate),
+                           sizeof ClassicBehaviourTemplate));
         text.chop(1);
         text.replace(u'\n', u"\r\n"_s);
         return text.split(u"@NAME@"_s);

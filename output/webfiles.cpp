@@ -170,6 +170,38 @@ TargetClash::Kind MenuFileClash(const QString &path, const PlannedFile &target,
     return MenuFileClash(path, target, menu, [&path] { return WholeTarget(path); });
 }
 
+// A file target of a menu, as given and as planned (without its start).
+struct PlannedOutput
+{
+    QString path;
+    PlannedFile file;
+};
+
+// Plans a menu's file targets in order, each against the menu file and the
+// targets before it; the first clash, or none. *planned gets each target
+// planned up to the clash.
+TargetClash PlanOutputs(const PlannedFile &menu, const WebFileTargets &targets,
+                        QList<PlannedOutput> *planned)
+{
+    for (WebFile file : {WebFile::Markup, WebFile::Style, WebFile::Behaviour, WebFile::Page}) {
+        const WebFileTarget &target = targets[file];
+        if (target.kind != WebFileTarget::File)
+            continue;
+        PlannedFile plan = PlannedTarget(target.path);
+        if (const TargetClash::Kind kind = MenuFileClash(target.path, plan, menu);
+            kind != TargetClash::None) {
+            return {kind, target.path};
+        }
+        for (const PlannedOutput &other : std::as_const(*planned)) {
+            if (SameFile(plan, other.file))
+                return {TargetClash::SameFile, target.path};
+        }
+        plan.start.clear();
+        planned->append({target.path, std::move(plan)});
+    }
+    return {};
+}
+
 // The refusal of a web file over a menu file, for the file the writer has
 // just opened (and so the file it will replace), or no error.
 FileError MenuFileRefusal(const QString &path, const SaveFile &file, const PlannedFile &menu)
@@ -377,25 +409,8 @@ bool IsMenuFileTarget(const QString &path, const QString &documentPath)
 
 TargetClash FindTargetClash(const QString &menuPath, const WebFileTargets &targets)
 {
-    const PlannedFile menu = PlannedMenu(menuPath);
-    QList<PlannedFile> seen;
-    for (WebFile file : {WebFile::Markup, WebFile::Style, WebFile::Behaviour, WebFile::Page}) {
-        const WebFileTarget &target = targets[file];
-        if (target.kind != WebFileTarget::File)
-            continue;
-        PlannedFile planned = PlannedTarget(target.path);
-        if (const TargetClash::Kind kind = MenuFileClash(target.path, planned, menu);
-            kind != TargetClash::None) {
-            return {kind, target.path};
-        }
-        for (const PlannedFile &other : std::as_const(seen)) {
-            if (SameFile(planned, other))
-                return {TargetClash::SameFile, target.path};
-        }
-        planned.start.clear();
-        seen.append(planned);
-    }
-    return {};
+    QList<PlannedOutput> planned;
+    return PlanOutputs(PlannedMenu(menuPath), targets, &planned);
 }
 
 WebFilesResult WriteWebFiles(const MenuDocument &document, OutputProfile profile,
@@ -540,9 +555,14 @@ private:
 RunTargetClash FindRunTargetClash(const QList<MenuTargets> &run)
 {
     RunTargetClash result;
-    // Each menu's own targets, by the rules of one.
-    for (const MenuTargets &menu : run) {
-        const TargetClash clash = FindTargetClash(menu.menuPath, menu.targets);
+    // Each menu's own targets, by the rules of one, each file planned once
+    // for the whole check.
+    RunFiles menus;
+    std::vector<QList<PlannedOutput>> planned(size_t(run.size()));
+    for (qsizetype i = 0; i < run.size(); ++i) {
+        const MenuTargets &menu = run.at(i);
+        const PlannedFile menuFile = PlannedMenu(menu.menuPath);
+        const TargetClash clash = PlanOutputs(menuFile, menu.targets, &planned[size_t(i)]);
         if (clash.kind != TargetClash::None) {
             result.kind = RunTargetClash::WithinMenu;
             result.clash = clash;
@@ -550,39 +570,30 @@ RunTargetClash FindRunTargetClash(const QList<MenuTargets> &run)
             result.menuPath = menu.menuPath;
             return result;
         }
+        menus.insert(menuFile, i);
     }
     // Across the menus, every file once: no output may be a menu file of the
     // run or another menu's output.
-    RunFiles menus;
-    for (qsizetype i = 0; i < run.size(); ++i)
-        menus.insert(PlannedMenu(run.at(i).menuPath), i);
     RunFiles outputs;
     for (qsizetype i = 0; i < run.size(); ++i) {
-        const MenuTargets &menu = run.at(i);
-        for (WebFile file : {WebFile::Markup, WebFile::Style, WebFile::Behaviour, WebFile::Page}) {
-            const WebFileTarget &target = menu.targets[file];
-            if (target.kind != WebFileTarget::File)
-                continue;
-            PlannedFile planned;
-            planned.identity = WriteTargetOf(target.path);
-            planned.text = CleanPath(target.path);
+        for (const PlannedOutput &output : std::as_const(planned[size_t(i)])) {
             RunTargetClash::Kind kind = RunTargetClash::None;
-            qsizetype other = menus.find(planned);
+            qsizetype other = menus.find(output.file);
             if (other >= 0 && other != i) {
                 kind = RunTargetClash::RunMenuFile;
             } else {
-                other = outputs.find(planned);
+                other = outputs.find(output.file);
                 if (other >= 0)
                     kind = RunTargetClash::AcrossMenus;
             }
             if (kind != RunTargetClash::None) {
                 result.kind = kind;
-                result.path = target.path;
-                result.menuPath = menu.menuPath;
+                result.path = output.path;
+                result.menuPath = run.at(i).menuPath;
                 result.otherMenuPath = run.at(other).menuPath;
                 return result;
             }
-            outputs.insert(planned, i);
+            outputs.insert(output.file, i);
         }
     }
     return result;
